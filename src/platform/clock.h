@@ -1,0 +1,31 @@
+#pragma once
+// Wall time and the local calendar. The game never reads the system clock directly:
+// it is handed a Clock, so tests can set the time to any second they like.
+#include <cstdint>
+#include <string>
+
+namespace velmora {
+
+struct LocalTime {
+    int year = 1970;
+    int month = 1;    // 1 to 12
+    int day = 1;      // 1 to 31
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    int weekday = 4;  // 0 = Sunday
+    bool isDst = false;
+};
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    // Seconds since the epoch, whole.
+    virtual int64_t nowSeconds() const = 0;
+    // The local calendar fields of a time in seconds.
+    virtual LocalTime localTime(int64_t seconds) const = 0;
+    // The locale's date-and-time text ("%c") of a time in seconds.
+    virtual std::string dateTimeText(int64_t seconds) const = 0;
+};
+
+}  // namespace velmora

@@ -1,0 +1,37 @@
+#pragma once
+// Asynchronous HTTP as the game sees it: start a request, and its completion is delivered
+// later from poll(), which the frame loop calls once per frame on the main thread.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+struct HttpRequestSpec {
+    std::string method = "GET";  // GET or POST
+    std::string url;
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;
+    int connectTimeoutMs = 3000;
+    int totalTimeoutMs = 8000;
+};
+
+struct HttpResponse {
+    // 0 when no answer came (refused, dropped, timed out); otherwise the HTTP status.
+    int status = 0;
+    std::string body;
+    std::string error;  // transport error text when status is 0
+};
+
+class HttpTransport {
+public:
+    using Completion = std::function<void(const HttpResponse&)>;
+    virtual ~HttpTransport() = default;
+    virtual void send(const HttpRequestSpec& request, Completion done) = 0;
+    // Delivers the completions that have arrived since the last call. Main thread only.
+    virtual void poll() = 0;
+    virtual int pending() const = 0;
+};
+
+}  // namespace velmora
