@@ -1,0 +1,104 @@
+// The command line: every option lands in LaunchOptions, and every bad argument is refused
+// with a message that names it.
+#include <gtest/gtest.h>
+
+#include "shell/command_line.h"
+
+namespace velmora::shell {
+namespace {
+
+TEST(CommandLine, NoArgumentsIsAWindowedDesktopRun) {
+    auto r = parseCommandLine(std::vector<std::string>{});
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.options.windowMode, WindowMode::Windowed);
+    EXPECT_EQ(r.options.width, 1280);
+    EXPECT_EQ(r.options.height, 720);
+    EXPECT_FALSE(r.options.headless);
+    EXPECT_FALSE(r.options.seed.has_value());
+    EXPECT_FALSE(r.options.fixedDt.has_value());
+    EXPECT_FALSE(r.options.battleLevel.has_value());
+    EXPECT_TRUE(r.options.serverUrl.empty());
+}
+
+TEST(CommandLine, EveryOptionIsRead) {
+    auto r = parseCommandLine(std::vector<std::string>{
+        "--data-dir", "/tmp/d", "--res-dir", "/tmp/r", "--server", "http://127.0.0.1:9000",
+        "--update-server=https://updates.example/v", "--fullscreen", "--size", "1920x1080", "--headless",
+        "--script", "run.txt", "--record", "rec.txt", "--screenshot-dir", "shots", "--seed", "18446744073709551615",
+        "--fixed-dt", "0.016667", "--mute", "--battle", "50", "--plane", "5", "--subweapon", "0"});
+    ASSERT_TRUE(r.ok) << r.error;
+    const LaunchOptions& o = r.options;
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_EQ(o.resDir, "/tmp/r");
+    EXPECT_EQ(o.serverUrl, "http://127.0.0.1:9000");
+    EXPECT_EQ(o.updateServerUrl, "https://updates.example/v");
+    EXPECT_EQ(o.windowMode, WindowMode::Fullscreen);
+    EXPECT_EQ(o.width, 1920);
+    EXPECT_EQ(o.height, 1080);
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.scriptPath, "run.txt");
+    EXPECT_EQ(o.recordPath, "rec.txt");
+    EXPECT_EQ(o.screenshotDir, "shots");
+    EXPECT_EQ(o.seed, 18446744073709551615ull);
+    ASSERT_TRUE(o.fixedDt.has_value());
+    EXPECT_DOUBLE_EQ(*o.fixedDt, 0.016667);
+    EXPECT_TRUE(o.mute);
+    EXPECT_EQ(o.battleLevel, 50);
+    EXPECT_EQ(o.planeKind, 5);
+    EXPECT_EQ(o.subweaponKind, 0);
+}
+
+TEST(CommandLine, HelpIsNotAnError) {
+    auto r = parseCommandLine(std::vector<std::string>{"--help"});
+    EXPECT_TRUE(r.ok);
+    EXPECT_TRUE(r.helpRequested);
+    EXPECT_NE(usageText().find("--fixed-dt"), std::string::npos);
+}
+
+struct BadArguments {
+    std::vector<std::string> args;
+    std::string named;  // the message must quote this
+};
+
+class CommandLineRefuses : public testing::TestWithParam<BadArguments> {};
+
+TEST_P(CommandLineRefuses, WithAMessageThatNamesTheArgument) {
+    auto r = parseCommandLine(GetParam().args);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error.rfind("velmora: ", 0), 0u) << r.error;
+    EXPECT_NE(r.error.find("'" + GetParam().named + "'"), std::string::npos) << r.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CommandLineRefuses,
+    testing::Values(
+        BadArguments{{"--frobnicate"}, "--frobnicate"},
+        BadArguments{{"extra"}, "extra"},
+        BadArguments{{"--seed"}, "--seed"},
+        BadArguments{{"--seed", "-1"}, "-1"},
+        BadArguments{{"--seed", "12abc"}, "12abc"},
+        BadArguments{{"--seed", "18446744073709551616"}, "18446744073709551616"},
+        BadArguments{{"--size", "1280"}, "1280"},
+        BadArguments{{"--size", "0x720"}, "0x720"},
+        BadArguments{{"--size", "1280x720x3"}, "1280x720x3"},
+        BadArguments{{"--size", "99999x720"}, "99999x720"},
+        BadArguments{{"--fixed-dt", "0"}, "0"},
+        BadArguments{{"--fixed-dt", "-0.01"}, "-0.01"},
+        BadArguments{{"--fixed-dt", "nan"}, "nan"},
+        BadArguments{{"--fixed-dt", "2"}, "2"},
+        BadArguments{{"--server", "127.0.0.1:80"}, "127.0.0.1:80"},
+        BadArguments{{"--server", "file:///etc/passwd"}, "file:///etc/passwd"},
+        BadArguments{{"--update-server", "ftp://x"}, "ftp://x"},
+        BadArguments{{"--battle", "0"}, "0"},
+        BadArguments{{"--battle", "51"}, "51"},
+        BadArguments{{"--battle", "7", "--plane", "6"}, "6"},
+        BadArguments{{"--battle", "7", "--subweapon", "4"}, "4"},
+        BadArguments{{"--plane", "2"}, "--plane"},
+        BadArguments{{"--subweapon", "1"}, "--subweapon"},
+        BadArguments{{"--windowed", "--fullscreen"}, "--fullscreen"},
+        BadArguments{{"--headless=yes"}, "--headless"},
+        BadArguments{{"--data-dir="}, "--data-dir"},
+        BadArguments{{"--script", "a.txt", "--record", "a.txt"}, "a.txt"}));
+
+}  // namespace
+}  // namespace velmora::shell
