@@ -1,0 +1,60 @@
+// The seven-day sign-in calendar as the profile keeps it.
+#include <string>
+
+#include "model/global_data.h"
+#include "model/process_state.h"
+#include "model/profile_keys.h"
+#include "model/sign_calendar.h"
+
+namespace velmora {
+
+namespace k = profile_keys;
+
+namespace {
+
+std::string dayKey(int day) { return std::string(k::kSignDayPrefix) + std::to_string(day); }
+
+}  // namespace
+
+void GlobalData::initSignData() {
+    g_signStartDay = clock_.nowSeconds();
+    g_curSignDay = 1;
+    g_signDays.fill(SIGN_STATE_UNSIGNED);
+}
+
+void GlobalData::loadSignData() {
+    const int64_t now = clock_.nowSeconds();
+    g_signStartDay = store_.getInt(k::kSignStartDay, now);
+    g_curSignDay = static_cast<int>(store_.getInt(k::kCurSignDay, 1));
+    for (int day = 1; day <= kSignCycleDays; ++day) {
+        g_signDays[day - 1] = static_cast<int>(store_.getInt(dayKey(day), SIGN_STATE_UNSIGNED));
+    }
+
+    const int passed = getDayPass(now, g_signStartDay);
+    if (passed >= kSignCycleDays) {
+        initSignData();
+        saveSignData();
+    } else if (passed >= 1) {
+        // Days before today that nobody claimed are missed; written with the next save.
+        g_curSignDay = passed + 1;
+        for (int day = 1; day < g_curSignDay; ++day) {
+            if (g_signDays[day - 1] == SIGN_STATE_UNSIGNED) g_signDays[day - 1] = SIGN_STATE_LOST;
+        }
+    }
+}
+
+void GlobalData::saveSignData() {
+    store_.setInt(k::kSignStartDay, g_signStartDay);
+    store_.setInt(k::kCurSignDay, g_curSignDay);
+    for (int day = 1; day <= kSignCycleDays; ++day) store_.setInt(dayKey(day), g_signDays[day - 1]);
+    store_.flush();
+}
+
+void GlobalData::signCurDay() {
+    if (g_curSignDay >= 1 && g_curSignDay <= kSignCycleDays) g_signDays[g_curSignDay - 1] = SIGN_STATE_SIGNED;
+    saveSignData();
+}
+
+int GlobalData::getDayPass(int64_t now, int64_t earlier) const { return signDayPass(clock_, now, earlier); }
+
+}  // namespace velmora
