@@ -8,13 +8,18 @@
 
 namespace velmora {
 
+// A service that does not accept the connection, or does not finish its answer, within
+// these times has failed this attempt; the caller's retry rule then decides what follows.
+inline constexpr int kHttpConnectTimeoutMs = 3000;
+inline constexpr int kHttpTotalTimeoutMs = 8000;
+
 struct HttpRequestSpec {
     std::string method = "GET";  // GET or POST
     std::string url;
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
-    int connectTimeoutMs = 3000;
-    int totalTimeoutMs = 8000;
+    int connectTimeoutMs = kHttpConnectTimeoutMs;
+    int totalTimeoutMs = kHttpTotalTimeoutMs;
 };
 
 struct HttpResponse {

@@ -1,0 +1,177 @@
+// The libcurl transport against a scripted server on loopback: statuses and bodies come
+// through as sent, every way of not answering becomes status 0 within the time-outs, and
+// completions run only inside poll(), on the thread that polls.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <thread>
+
+#include "net/scripted_server.h"
+#include "platform/curl_http_transport.h"
+
+namespace velmora::nettest {
+namespace {
+
+constexpr int kShortTotalMs = 400;
+constexpr int kPumpLimitMs = 10000;
+
+class TransportTest : public ::testing::Test {
+protected:
+    HttpRequestSpec get(const std::string& pathAndQuery) {
+        HttpRequestSpec spec;
+        spec.url = server.baseUrl() + pathAndQuery;
+        spec.totalTimeoutMs = kShortTotalMs;
+        return spec;
+    }
+
+    std::optional<HttpResponse> fetch(const HttpRequestSpec& spec) {
+        std::optional<HttpResponse> got;
+        transport.send(spec, [&got](const HttpResponse& r) { got = r; });
+        pumpUntil([&] { return got.has_value(); });
+        return got;
+    }
+
+    void pumpUntil(const std::function<bool()>& done) {
+        auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPumpLimitMs);
+        while (!done() && std::chrono::steady_clock::now() < limit) {
+            transport.waitForActivity(10);
+            transport.poll();
+        }
+    }
+
+    ScriptedServer server;
+    CurlHttpTransport transport;
+};
+
+TEST_F(TransportTest, StatusAndBodyArriveAsTheServerSentThem) {
+    struct Case {
+        int status;
+        std::string body;
+    };
+    const Case cases[] = {
+        {200, R"({"code":200,"data":5})"},
+        {206, "partial"},
+        {302, ""},
+        {404, "not here"},
+        {500, "<html>oops</html>"},
+        {200, "not json at all"},
+    };
+    for (const Case& c : cases) {
+        server.queue("/s", {Reply::http(c.status, c.body)});
+        auto r = fetch(get("/s"));
+        ASSERT_TRUE(r) << c.status;
+        EXPECT_EQ(r->status, c.status);
+        EXPECT_EQ(r->body, c.body);
+    }
+}
+
+TEST_F(TransportTest, EveryWayOfNotAnsweringIsStatusZero) {
+    server.queue("/drop", {Reply::drop()});
+    server.queue("/quiet", {Reply::silence()});
+
+    auto dropped = fetch(get("/drop"));
+    ASSERT_TRUE(dropped);
+    EXPECT_EQ(dropped->status, 0);
+    EXPECT_FALSE(dropped->error.empty());
+
+    auto start = std::chrono::steady_clock::now();
+    auto silent = fetch(get("/quiet"));
+    auto took = std::chrono::steady_clock::now() - start;
+    ASSERT_TRUE(silent);
+    EXPECT_EQ(silent->status, 0);
+    // The total time-out ends the attempt, not the server.
+    EXPECT_LT(took, std::chrono::milliseconds(ScriptedServer::kSilenceLimitMs));
+
+    // Nobody listens on a port taken and released again.
+    HttpRequestSpec refused;
+    {
+        ScriptedServer gone;
+        refused.url = gone.baseUrl() + "/x";
+    }
+    refused.totalTimeoutMs = kShortTotalMs;
+    auto r = fetch(refused);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 0);
+}
+
+TEST_F(TransportTest, MethodHeadersAndBodyReachTheServerUnchanged) {
+    server.standing("/api/subPower", Reply::json("{}"));
+    HttpRequestSpec spec = get("/api/subPower?&uid=a%20b&token=t");
+    spec.method = "POST";
+    spec.body = "5";
+    spec.headers = {{"Content-Type", "application/json;charset=UTF-8"}, {"X-Request-Id", "abc"}};
+    ASSERT_TRUE(fetch(spec));
+
+    auto seen = server.requests();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].method, "POST");
+    EXPECT_EQ(seen[0].target, "/api/subPower?&uid=a%20b&token=t");
+    EXPECT_EQ(seen[0].body, "5");
+    EXPECT_EQ(seen[0].header("Content-Type"), "application/json;charset=UTF-8");
+    EXPECT_EQ(seen[0].header("X-Request-Id"), "abc");
+    EXPECT_FALSE(seen[0].hasHeader("Expect"));
+}
+
+TEST_F(TransportTest, CompletionsRunOnlyInsidePollOnThePollingThread) {
+    server.standing("/s", Reply::json("{}"));
+    bool done = false;
+    std::thread::id ranOn;
+    transport.send(get("/s"), [&](const HttpResponse&) {
+        done = true;
+        ranOn = std::this_thread::get_id();
+    });
+    EXPECT_EQ(transport.pending(), 1);
+    EXPECT_FALSE(done);
+    // Let curl put the request on the wire, then leave the answer waiting: however long
+    // it waits, it is not delivered until the next poll().
+    for (int i = 0; i < 500 && server.requests().empty(); ++i) {
+        transport.poll();
+        transport.waitForActivity(10);
+    }
+    ASSERT_EQ(server.requests().size(), 1u);
+    bool deliveredEarly = done;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(done, deliveredEarly);
+    EXPECT_EQ(transport.pending(), deliveredEarly ? 0 : 1);
+    pumpUntil([&] { return done; });
+    EXPECT_TRUE(done);
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+    EXPECT_EQ(transport.pending(), 0);
+}
+
+TEST_F(TransportTest, ACompletionMaySendTheNextRequest) {
+    server.standing("/s", Reply::json("{}"));
+    int answers = 0;
+    std::function<void(const HttpResponse&)> again = [&](const HttpResponse& r) {
+        EXPECT_EQ(r.status, 200);
+        if (++answers < 3) transport.send(get("/s"), again);
+    };
+    transport.send(get("/s"), again);
+    pumpUntil([&] { return answers == 3 && transport.pending() == 0; });
+    EXPECT_EQ(answers, 3);
+    EXPECT_EQ(server.requests().size(), 3u);
+}
+
+TEST_F(TransportTest, AnAnswerPastTheSizeLimitIsNoAnswer) {
+    server.queue("/big", {Reply::http(200, std::string(CurlHttpTransport::kMaxResponseBytes + 1, 'x'))});
+    auto r = fetch(get("/big"));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 0);
+    EXPECT_TRUE(r->body.empty());
+}
+
+TEST_F(TransportTest, DroppingTheTransportWithTransfersOpenCallsNothing) {
+    server.standing("/quiet", Reply::silence());
+    bool called = false;
+    {
+        CurlHttpTransport local;
+        HttpRequestSpec spec = get("/quiet");
+        local.send(spec, [&](const HttpResponse&) { called = true; });
+        local.poll();
+    }
+    EXPECT_FALSE(called);
+}
+
+}  // namespace
+}  // namespace velmora::nettest

@@ -1,0 +1,85 @@
+#pragma once
+// A small HTTP server on loopback whose answers a test writes in advance: any status and
+// body, a connection dropped in the middle of the answer, or no answer at all. It records
+// every request it gets, raw target and body included, so a test can check the wire.
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace httplib {
+class Server;
+}
+
+namespace velmora::nettest {
+
+struct RecordedRequest {
+    std::string method;
+    std::string path;    // without the query
+    std::string target;  // path and query exactly as sent
+    std::string body;
+    std::multimap<std::string, std::string> headers;
+
+    // The first value of a header, matched without regard to case; "" when absent.
+    std::string header(const std::string& name) const;
+    bool hasHeader(const std::string& name) const;
+};
+
+struct Reply {
+    enum class Kind { Answer, Drop, Silence };
+    Kind kind = Kind::Answer;
+    int status = 200;
+    std::string body;
+
+    static Reply json(const std::string& body, int status = 200) { return {Kind::Answer, status, body}; }
+    static Reply http(int code, const std::string& body = "") { return {Kind::Answer, code, body}; }
+    // Sends the status line and headers, then closes the connection half way.
+    static Reply drop() { return {Kind::Drop, 200, ""}; }
+    // Holds the connection open and never answers (until the server stops).
+    static Reply silence() { return {Kind::Silence, 200, ""}; }
+};
+
+class ScriptedServer {
+public:
+    // Longest a silent answer holds its worker, so a test that forgets one still ends.
+    static constexpr int kSilenceLimitMs = 5000;
+
+    ScriptedServer();
+    ~ScriptedServer();
+    ScriptedServer(const ScriptedServer&) = delete;
+    ScriptedServer& operator=(const ScriptedServer&) = delete;
+
+    // "http://127.0.0.1:<port>"
+    std::string baseUrl() const;
+    int port() const { return port_; }
+
+    // Replies for a path (without its query), used one per request in order; once they
+    // are used up the path's standing reply answers. A path with neither gets 404.
+    void queue(const std::string& path, std::vector<Reply> replies);
+    void standing(const std::string& path, Reply reply);
+
+    std::vector<RecordedRequest> requests() const;
+    std::vector<RecordedRequest> requestsTo(const std::string& path) const;
+    void clearRequests();
+
+private:
+    Reply nextReply(const std::string& path);
+
+    std::unique_ptr<httplib::Server> server_;
+    std::thread thread_;
+    int port_ = 0;
+
+    mutable std::mutex mutex_;
+    std::condition_variable stopping_;
+    bool stopped_ = false;
+    std::map<std::string, std::deque<Reply>> queued_;
+    std::map<std::string, Reply> standing_;
+    std::vector<RecordedRequest> requests_;
+};
+
+}  // namespace velmora::nettest
