@@ -51,6 +51,8 @@ struct BandCase {
     int speedTop;  // before doubling
 };
 
+inline void PrintTo(const BandCase& c, std::ostream* os) { *os << "level " << c.level; }
+
 class GeneratedLevel : public ::testing::TestWithParam<BandCase> {};
 
 // Many seconds of each level: every list keeps every rule of the generator.

@@ -2,6 +2,7 @@
 // and when it writes nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <variant>
 
 #include "host/ad_mob_util.h"
@@ -58,11 +59,54 @@ TEST(FirstRun, WritesTheFirstRunProfileAndMakesTheSignInDue) {
     EXPECT_EQ(g_signStartDay, start);
 }
 
+// Notes the order of writes and of flushes.
+class OrderedStore : public MemoryKeyValueStore {
+public:
+    void setBool(const std::string& key, bool v) override { note(key); MemoryKeyValueStore::setBool(key, v); }
+    void setInt(const std::string& key, int64_t v) override { note(key); MemoryKeyValueStore::setInt(key, v); }
+    void setString(const std::string& key, const std::string& v) override {
+        note(key);
+        MemoryKeyValueStore::setString(key, v);
+    }
+    bool flush() override {
+        events.push_back("<flush>");
+        return MemoryKeyValueStore::flush();
+    }
+    std::vector<std::string> events;
+
+private:
+    void note(const std::string& key) { events.push_back(key); }
+};
+
+// A start cut short after the first-run values but before the marker must write them
+// again next time: the marker comes last, after the first-run values' own commit.
+TEST(FirstRun, TheExistenceMarkerIsWrittenAfterTheFirstRunValuesAreCommitted) {
+    resetProcessState();
+    OrderedStore store;
+    ManualClock clock(wallTime(2026, 12, 23, 10, 0));
+    SeededRandom random;
+    RecordingHostBridge host;
+    {
+        GlobalData g(store, clock, random, host, testing::kScreen);
+    }
+    auto marker = std::find(store.events.begin(), store.events.end(), std::string(k::kIsExisted));
+    ASSERT_NE(marker, store.events.end());
+    const auto firstFlush = std::find(store.events.begin(), store.events.end(), std::string("<flush>"));
+    EXPECT_LT(firstFlush, marker);
+    for (const char* key : {k::kAP, k::kGold, k::kPlayerPlaneKind, k::kGoldAddTime, k::kBindLocalUuid}) {
+        EXPECT_LT(std::find(store.events.begin(), store.events.end(), std::string(key)), firstFlush) << key;
+    }
+    EXPECT_TRUE(store.getBool(k::kIsExisted));
+    resetProcessState();
+}
+
 struct RestartCase {
     const char* what;
     int64_t second;  // the second start
     bool signInDue;
 };
+
+inline void PrintTo(const RestartCase& c, std::ostream* os) { *os << c.what; }
 
 class SecondStart : public ::testing::TestWithParam<RestartCase> {};
 

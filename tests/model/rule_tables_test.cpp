@@ -15,6 +15,8 @@ struct AtkCase {
     int damage;
 };
 
+inline void PrintTo(const AtkCase& c, std::ostream* os) { *os << "level " << c.level; }
+
 class MainGunDamage : public ::testing::TestWithParam<AtkCase> {};
 
 TEST_P(MainGunDamage, FollowsTheLevelBands) {

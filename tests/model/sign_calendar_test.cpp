@@ -19,6 +19,8 @@ struct DayPassCase {
     int days;
 };
 
+inline void PrintTo(const DayPassCase& c, std::ostream* os) { *os << c.what; }
+
 class DayPass : public ::testing::TestWithParam<DayPassCase> {};
 
 TEST_P(DayPass, CountsOnlyTheDayOfMonth) {
