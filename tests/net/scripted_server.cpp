@@ -59,6 +59,8 @@ ScriptedServer::ScriptedServer() : server_(std::make_unique<httplib::Server>()) 
             }
         }
     };
+    // Without it each answer waits out the client's delayed acknowledgement (about 40 ms).
+    server_->set_tcp_nodelay(true);
     server_->Get(".*", handle);
     server_->Post(".*", handle);
     port_ = server_->bind_to_any_port(kLoopback);

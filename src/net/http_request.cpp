@@ -1,0 +1,113 @@
+#include "net/http_request.h"
+
+#include <utility>
+
+#include "host/device_utils.h"
+#include "model/global_data.h"
+#include "model/process_state.h"
+#include "net/log_text.h"
+#include "net/request_ids.h"
+#include "net/request_queries.h"
+#include "net/url_codec.h"
+#include "platform/log.h"
+
+namespace velmora {
+namespace {
+
+// Every XMLHttpRequest-style completion is a finished transfer.
+constexpr int kReadyStateDone = 4;
+
+net::RequestIdSource& fallbackRequestIds() {
+    static net::SecureRequestIds ids;
+    return ids;
+}
+
+}  // namespace
+
+std::shared_ptr<HttpRequest> HttpRequest::create() { return create(net::processNetContext()); }
+
+std::shared_ptr<HttpRequest> HttpRequest::create(net::NetContext& context) {
+    return std::make_shared<HttpRequest>(context);
+}
+
+HttpRequest::HttpRequest(net::NetContext& context) : context_(context) {}
+
+GlobalData& HttpRequest::profile() { return context_.profile ? *context_.profile : *globalData; }
+
+DeviceUtils& HttpRequest::device() { return context_.device ? *context_.device : *g_device; }
+
+Size2 HttpRequest::visibleSize() {
+    if (context_.visibleSize) return context_.visibleSize();
+    return profile().visibleSize();
+}
+
+std::string HttpRequest::commonQuery() { return net::getEncodeCommonKey(device().device(), visibleSize()); }
+
+std::string HttpRequest::newRequestId() {
+    net::RequestIdSource& ids = context_.requestIds ? *context_.requestIds : fallbackRequestIds();
+    return ids.next();
+}
+
+std::string HttpRequest::accountQuery(bool forLog) {
+    return "uid=" + net::urlEncode(profile().getUid()) +
+           "&token=" + (forLog ? std::string(net::kTokenMask) : net::urlEncode(profile().getToken()));
+}
+
+bool HttpRequest::answered(const HttpResponse& response) {
+    return response.status >= kHttpAnsweredFirst && response.status <= kHttpAnsweredLast;
+}
+
+void HttpRequest::send(const Wire& wire, Handler handler) {
+    std::shared_ptr<HttpRequest> self = weak_from_this().lock();
+    if (!context_.transport || !self) {
+        // Only a wiring mistake gets here (no transport, or an instance not made by create).
+        log::error("HttpRequest: no transport for " + wire.logUrl);
+        finishFailed();
+        return;
+    }
+    HttpRequestSpec spec;
+    spec.method = wire.method;
+    spec.url = wire.url;
+    spec.body = wire.body;
+    if (wire.jsonContentType) spec.headers.emplace_back("Content-Type", kJsonContentType);
+    if (wire.carriesRequestId) spec.headers.emplace_back(kRequestIdHeader, requestId_);
+    spec.connectTimeoutMs = context_.connectTimeoutMs;
+    spec.totalTimeoutMs = context_.totalTimeoutMs;
+    context_.transport->send(spec, [self, handler](const HttpResponse& response) {
+        self->logState(response);
+        (self.get()->*handler)(response);
+    });
+}
+
+void HttpRequest::logState(const HttpResponse& response) {
+    log::info("xhr.readyState is:" + std::to_string(kReadyStateDone));
+    log::info("xhr.status is: " + std::to_string(response.status));
+    if (response.status == 0 && !response.error.empty())
+        log::info("xhr.error is: " + net::withoutToken(response.error, profile().getToken()));
+}
+
+std::string HttpRequest::loggable(const HttpResponse& response) {
+    return net::tokenlessAnswer(response.body, profile().getToken());
+}
+
+bool HttpRequest::retry(void (HttpRequest::*again)()) {
+    if (retryCount_ >= HTTP_MAX_RETRY_COUNT) return false;
+    ++retryCount_;
+    (this->*again)();
+    return true;
+}
+
+void HttpRequest::finish(const HttpResult& result) {
+    // The callback is taken out first, so one chain can never call it twice.
+    HttpCallback done = std::move(callback);
+    callback = nullptr;
+    if (done) done(result);
+}
+
+void HttpRequest::finishFailed() {
+    HttpResult failed;
+    failed.result = HTTP_REQUEST_FAILE;
+    finish(failed);
+}
+
+}  // namespace velmora

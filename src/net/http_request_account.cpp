@@ -1,0 +1,240 @@
+// The account operations: buying with gold, adding gold, spending and adding stamina, and
+// saving the passed level and a sub-weapon count. Each changes the account, so each carries
+// a request id that its retries repeat.
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "model/global_data.h"
+#include "net/http_request.h"
+#include "net/log_text.h"
+#include "net/response_fields.h"
+#include "net/service_urls.h"
+#include "platform/log.h"
+
+namespace velmora {
+namespace {
+
+// What one game costs; the spend always asks for it.
+constexpr const char* kSubPhyBody = "5";
+constexpr const char* kOkMessage = "ok";
+
+HttpResult success(int code, std::optional<int> data) {
+    HttpResult r;
+    r.result = HTTP_REQUEST_SUCCESS;
+    r.code = code;
+    r.data = data;
+    return r;
+}
+
+std::optional<int> dataOf(const nlohmann::json& answer) {
+    auto it = answer.find("data");
+    if (it == answer.end()) return std::nullopt;
+    return net::wholeValue(*it);
+}
+
+}  // namespace
+
+// A first call encodes its body and draws a request id; a retry resends both unchanged.
+void HttpRequest::keepBody(const std::string& body, bool isRetry) {
+    if (isRetry && !postData_.empty() && !requestId_.empty()) {
+        retryCount_ = 0;
+        return;
+    }
+    postData_ = body;
+    requestId_ = newRequestId();
+}
+
+// POST on a path with the account query; the body is postData.
+HttpRequest::Wire HttpRequest::accountPost(const char* path) {
+    std::string common = commonQuery();
+    Wire wire;
+    wire.method = POST;
+    wire.url = APP_HTTP_SERVICE_URL() + path + "?" + accountQuery(false) + "&" + common;
+    wire.logUrl = APP_HTTP_SERVICE_URL() + path + "?" + accountQuery(true) + "&" + common;
+    wire.body = wire.logBody = postData_;
+    wire.jsonContentType = true;
+    wire.carriesRequestId = true;
+    return wire;
+}
+
+// ---- buy
+
+void HttpRequest::startBuyPropRequest(const std::string& item, int price, int num, HttpCallback done, bool isRetry) {
+    callback = std::move(done);
+    keepBody(nlohmann::json{{"gameItem", item}, {"price", price}, {"num", num}}.dump(), isRetry);
+    buyAttempt();
+}
+
+void HttpRequest::buyAttempt() {
+    Wire wire = accountPost(net_path::kBuy);
+    log::info("startBuyPropRequest url=" + wire.logUrl);
+    log::info("startBuyPropRequest data=" + wire.logBody);
+    send(wire, &HttpRequest::onBuyAnswer);
+}
+
+void HttpRequest::onBuyAnswer(const HttpResponse& response) {
+    log::info("dealBuyPropResponse data:" + loggable(response));
+    std::optional<nlohmann::json> answer;
+    if (answered(response)) answer = net::decodeObject(response.body);
+    if (!answer) {
+        if (!retry(&HttpRequest::buyAttempt)) finishFailed();
+        return;
+    }
+    // Every answered purchase goes back with its code: 400 is "not enough gold", and the
+    // screens treat any code but 200 and 400 as a network error.
+    finish(success(net::codeOf(*answer).value_or(0), dataOf(*answer)));
+}
+
+// ---- add gold
+
+void HttpRequest::startAddGoldRequest(int gold, const std::string& remark, HttpCallback done, bool isRetry) {
+    callback = std::move(done);
+    keepBody(nlohmann::json{{"price", gold}, {"remark", remark}}.dump(), isRetry);
+    addGoldAttempt();
+}
+
+void HttpRequest::addGoldAttempt() {
+    Wire wire = accountPost(net_path::kRechargeCoin);
+    log::info("startAddGoldRequest url=" + wire.logUrl);
+    log::info("startAddGoldRequest data=" + wire.logBody);
+    send(wire, &HttpRequest::onAddGoldAnswer);
+}
+
+void HttpRequest::onAddGoldAnswer(const HttpResponse& response) {
+    log::info("dealAddGoldResponse data:" + loggable(response));
+    std::optional<nlohmann::json> answer;
+    if (answered(response)) answer = net::decodeObject(response.body);
+    if (!answer || net::codeOf(*answer) != kServiceCodeOk) {
+        if (!retry(&HttpRequest::addGoldAttempt)) finishFailed();
+        return;
+    }
+    finish(success(kServiceCodeOk, dataOf(*answer)));
+}
+
+// ---- spend stamina
+
+void HttpRequest::startSubPhyRequest(int /*amount*/, HttpCallback done, bool isRetry) {
+    callback = std::move(done);
+    keepBody(kSubPhyBody, isRetry);
+    subPhyAttempt();
+}
+
+void HttpRequest::subPhyAttempt() {
+    // The query follows "subPower?" with a leading "&"; the service takes this form.
+    std::string common = commonQuery();
+    Wire wire;
+    wire.method = POST;
+    wire.url = APP_HTTP_SERVICE_URL() + net_path::kSubPower + "&" + accountQuery(false) + "&" + common;
+    wire.logUrl = APP_HTTP_SERVICE_URL() + net_path::kSubPower + "&" + accountQuery(true) + "&" + common;
+    wire.body = wire.logBody = kSubPhyBody;
+    wire.jsonContentType = true;
+    wire.carriesRequestId = true;
+    log::info("startSubPhyRequest url=" + wire.logUrl);
+    log::info("startSubPhyRequest data=" + wire.logBody);
+    send(wire, &HttpRequest::onSubPhyAnswer);
+}
+
+void HttpRequest::onSubPhyAnswer(const HttpResponse& response) {
+    log::info("dealSubPhyResponse data:" + loggable(response));
+    std::optional<nlohmann::json> answer;
+    if (answered(response)) answer = net::decodeObject(response.body);
+    std::optional<int> code = answer ? net::codeOf(*answer) : std::nullopt;
+    if (code == kServiceCodeOk && answer->value("msg", nlohmann::json()) == kOkMessage) {
+        finish(success(kServiceCodeOk, dataOf(*answer)));
+        return;
+    }
+    if (code == kServiceCodeRefused) {
+        // Not enough stamina: an answer, not a failure, and it carries no figure.
+        finish(success(kServiceCodeRefused, std::nullopt));
+        return;
+    }
+    if (!retry(&HttpRequest::subPhyAttempt)) finishFailed();
+}
+
+// ---- add stamina
+
+void HttpRequest::startAddPhyRequest(int amount, const std::string& remark, HttpCallback done, bool isRetry) {
+    callback = std::move(done);
+    keepBody(nlohmann::json{{"power", amount}, {"remark", remark}}.dump(), isRetry);
+    addPhyAttempt();
+}
+
+void HttpRequest::addPhyAttempt() {
+    Wire wire = accountPost(net_path::kRechargePower);
+    log::info("startAddPhyRequest url=" + wire.logUrl);
+    log::info("startAddPhyRequest data=" + wire.logBody);
+    send(wire, &HttpRequest::onAddPhyAnswer);
+}
+
+void HttpRequest::onAddPhyAnswer(const HttpResponse& response) {
+    log::info("dealAddPhyResponse data:" + loggable(response));
+    std::optional<nlohmann::json> answer;
+    if (answered(response)) answer = net::decodeObject(response.body);
+    if (!answer || net::codeOf(*answer) != kServiceCodeOk) {
+        if (!retry(&HttpRequest::addPhyAttempt)) finishFailed();
+        return;
+    }
+    retryCount_ = 0;
+    finish(success(kServiceCodeOk, dataOf(*answer)));
+}
+
+// ---- passed level and sub-weapon count
+
+void HttpRequest::uploadPassLevel(HttpCallback done) {
+    callback = std::move(done);
+    requestId_ = newRequestId();
+    passSaveAttempt();
+}
+
+void HttpRequest::passSaveAttempt() {
+    // The level is read at every attempt: it is the one the battle has just booked.
+    std::string common = commonQuery();
+    std::string num = "num=" + std::to_string(profile().getCurLevel()) + "&";
+    Wire wire;
+    wire.method = GET;
+    wire.url = APP_HTTP_SERVICE_URL() + net_path::kPassSave + "?" + num + accountQuery(false) + "&" + common;
+    wire.logUrl = APP_HTTP_SERVICE_URL() + net_path::kPassSave + "?" + num + accountQuery(true) + "&" + common;
+    wire.jsonContentType = true;
+    wire.carriesRequestId = true;
+    log::info("uploadPassLevel url=" + wire.logUrl);
+    send(wire, &HttpRequest::onPassSaveAnswer);
+}
+
+void HttpRequest::uploadPropCount(int count, int kind, HttpCallback done) {
+    callback = std::move(done);
+    propNum = count;
+    propId = kind;
+    requestId_ = newRequestId();
+    propSaveAttempt();
+}
+
+void HttpRequest::propSaveAttempt() {
+    std::string common = commonQuery();
+    std::string nums = "num=" + std::to_string(propNum) + "&lootId=" + std::to_string(propId) + "&";
+    Wire wire;
+    wire.method = GET;
+    wire.url = APP_HTTP_SERVICE_URL() + net_path::kSaveLoot + "?" + nums + accountQuery(false) + "&" + common;
+    wire.logUrl = APP_HTTP_SERVICE_URL() + net_path::kSaveLoot + "?" + nums + accountQuery(true) + "&" + common;
+    wire.jsonContentType = true;
+    wire.carriesRequestId = true;
+    log::info("uploadPropCount url=" + wire.logUrl);
+    send(wire, &HttpRequest::onPropSaveAnswer);
+}
+
+// Any answer is done, whatever its body.
+void HttpRequest::onPassSaveAnswer(const HttpResponse& response) {
+    if (answered(response))
+        finish(success(0, std::nullopt));
+    else if (!retry(&HttpRequest::passSaveAttempt))
+        finishFailed();
+}
+
+void HttpRequest::onPropSaveAnswer(const HttpResponse& response) {
+    if (answered(response))
+        finish(success(0, std::nullopt));
+    else if (!retry(&HttpRequest::propSaveAttempt))
+        finishFailed();
+}
+
+}  // namespace velmora
