@@ -71,7 +71,8 @@ public:
     const std::string& getUid() const { return uid_; }
     void setUid(const std::string& uid) { uid_ = uid; }
     const std::string& getToken() const { return token_; }
-    void setToken(const std::string& token) { token_ = token; }
+    // The token is also handed to the release log as a secret, so no line ever shows it.
+    void setToken(const std::string& token);
     void saveTestUrl(const std::string& url);
     void saveEntryTime();
     bool isShowSignLayer() const;

@@ -4,6 +4,7 @@
 #include "model/global_data.h"
 #include "model/process_state.h"
 #include "model/profile_keys.h"
+#include "platform/log.h"
 
 namespace velmora {
 
@@ -114,6 +115,11 @@ void GlobalData::setPlayerPlaneKind(int kind) {
 }
 
 bool GlobalData::isNeedBind() const { return needBind_ && haveSimCard_ && !localUuid_.empty(); }
+
+void GlobalData::setToken(const std::string& token) {
+    log::addSecret(token);
+    token_ = token;
+}
 
 void GlobalData::saveTestUrl(const std::string& url) { testUrl = url; savePlayerData(); }
 

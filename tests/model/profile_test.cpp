@@ -8,6 +8,7 @@
 #include "host/ad_mob_util.h"
 #include "host/device_utils.h"
 #include "model/profile_keys.h"
+#include "platform/log.h"
 #include "model/int_part.h"
 #include "model_fixture.h"
 
@@ -285,6 +286,22 @@ TEST(Binding, IsNeededOnlyWithTheFlagASimAndALocalUuid) {
         g.satLocalUuid(r.uuid);
         EXPECT_EQ(g.isNeedBind(), r.need) << r.flag << r.sim << r.uuid;
     }
+}
+
+TEST(Token, NeverReachesTheReleaseLog) {
+    ModelFixture f;
+    GlobalData& g = f.start();
+    log::setEchoToStderr(false);
+    log::setCapture(true);
+    g.setToken("tok-5f2a9c");
+    log::info("request token=tok-5f2a9c done");
+    const auto lines = log::captured();
+    log::setCapture(false);
+    log::setEchoToStderr(true);
+    log::clearSecrets();
+    EXPECT_EQ(g.getToken(), "tok-5f2a9c");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].find("tok-5f2a9c"), std::string::npos) << lines[0];
 }
 
 TEST(Stamina, IsFullFromSixty) {
