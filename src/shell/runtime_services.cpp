@@ -1,0 +1,117 @@
+#include "shell/runtime_services.h"
+
+#include <filesystem>
+
+#include "host/desktop_host_bridge.h"
+#include "platform/curl_http_transport.h"
+#include "platform/log.h"
+#include "platform/memory_key_value_store.h"
+#include "platform/sdl_audio_output.h"
+#include "platform/seeded_random.h"
+#include "platform/sqlite_key_value_store.h"
+#include "platform/system_clock.h"
+
+namespace velmora::shell {
+
+std::unique_ptr<RuntimeServices> RuntimeServices::create(const LaunchOptions& options,
+                                                         const ServiceOverrides& overrides, std::string& error) {
+    namespace fs = std::filesystem;
+    std::unique_ptr<RuntimeServices> s(new RuntimeServices);
+
+    std::string res = options.resDir.empty() ? std::string(VELMORA_DEFAULT_RES_DIR) : options.resDir;
+    std::error_code ec;
+    if (!options.resDir.empty() && !fs::is_directory(res, ec)) {
+        error = "velmora: bad value '" + options.resDir + "' for '--res-dir': no such folder";
+        return nullptr;
+    }
+    if (!res.empty() && res.back() != '/') res += '/';
+    s->resRoot_ = res;
+
+    // The store: a test's, else the profile file in the data folder, else memory.
+    if (overrides.store) {
+        s->store_ = overrides.store;
+        if (!options.dataDir.empty()) {
+            std::string why;
+            s->dataFolder_ = DataFolder::open(options.dataDir, why);
+        }
+    } else {
+        std::string why;
+        s->dataFolder_ = DataFolder::open(options.dataDir, why);
+        if (!s->dataFolder_ && !options.dataDir.empty()) {
+            error = "velmora: bad value '" + options.dataDir + "' for '--data-dir': " + why;
+            return nullptr;
+        }
+        if (s->dataFolder_) {
+            log::openFile(s->dataFolder_->logPath().string());
+            s->logFileOpen_ = true;
+            s->ownStore_ = SqliteKeyValueStore::open(s->dataFolder_->storePath().string());
+        } else {
+            log::warn("no data folder (" + why + "); the profile lives in memory for this run");
+        }
+        if (!s->ownStore_) {
+            if (s->dataFolder_) log::warn("the profile store cannot be opened; it lives in memory for this run");
+            s->ownStore_ = std::make_unique<MemoryKeyValueStore>();
+        }
+        s->store_ = s->ownStore_.get();
+    }
+
+    if (overrides.clock) {
+        s->clock_ = overrides.clock;
+    } else {
+        s->systemClock_ = std::make_unique<SystemClock>();
+        if (options.fixedDt) {
+            s->gameClock_ = std::make_unique<GameTimeClock>(*s->systemClock_, s->systemClock_->nowSeconds());
+            s->clock_ = s->gameClock_.get();
+        } else {
+            s->clock_ = s->systemClock_.get();
+        }
+    }
+    log::setClock(s->clock_);
+
+    if (overrides.random) {
+        s->random_ = overrides.random;
+    } else {
+        // Unseeded runs are seeded with the current time, as the game always did.
+        uint64_t seed = options.seed ? *options.seed : static_cast<uint64_t>(s->clock_->nowSeconds());
+        s->ownRandom_ = std::make_unique<SeededRandom>(seed);
+        s->random_ = s->ownRandom_.get();
+    }
+    if (options.seed && overrides.random) s->random_->seed(*options.seed);
+
+    if (overrides.audio) {
+        s->audio_ = overrides.audio;
+    } else {
+        // A headless run has no device to play on; --mute asks for silence.
+        s->ownAudio_ = std::make_unique<SdlAudioOutput>(s->resRoot_, !options.mute && !options.headless);
+        s->audio_ = s->ownAudio_.get();
+    }
+
+    if (overrides.http) {
+        s->http_ = overrides.http;
+    } else {
+        s->ownHttp_ = std::make_unique<CurlHttpTransport>();
+        s->http_ = s->ownHttp_.get();
+    }
+
+    if (overrides.host) {
+        s->host_ = overrides.host;
+    } else {
+        s->ownHost_ = std::make_unique<DesktopHostBridge>();
+        s->host_ = s->ownHost_.get();
+    }
+    setActiveHostBridge(s->host_);
+    return s;
+}
+
+RuntimeServices::~RuntimeServices() {
+    setActiveHostBridge(nullptr);
+    log::setClock(nullptr);
+    if (store_) store_->flush();
+    if (logFileOpen_) log::closeFile();
+}
+
+void RuntimeServices::setGameTime(double seconds) {
+    if (gameClock_) gameClock_->setGameTime(seconds);
+}
+
+}  // namespace velmora::shell
