@@ -9,8 +9,21 @@ namespace {
 constexpr const char* kHostClass = "DeviceUtils";
 constexpr const char* kStringQuerySignature = "()Ljava/lang/String;";
 
+// The IMSI and the device UUID are what the game service logs a player in with, and the IMEI
+// and MAC address identify the device: the log shows only their last four characters.
+bool isIdentifying(const std::string& name) {
+    return name == "imsi" || name == "imei" || name == "UUID" || name == "macAddress";
+}
+
+std::string masked(const std::string& value) {
+    constexpr size_t kShown = 4;
+    if (value.size() <= kShown) return std::string(value.size(), '*');
+    return std::string(value.size() - kShown, '*') + value.substr(value.size() - kShown);
+}
+
 void logFact(const char* name, const std::optional<std::string>& value) {
-    log::info(std::string(name) + ":" + value.value_or(""));
+    const std::string text = value.value_or("");
+    log::info(std::string(name) + ":" + (isIdentifying(name) ? masked(text) : text));
 }
 
 }  // namespace

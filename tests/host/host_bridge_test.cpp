@@ -97,7 +97,10 @@ TEST(DeviceFacts, AreLoggedInTheirOrderOnLinesOfTheirOwn) {
         for (; at < lines.size() && !found; ++at) found = lines[at].find(name + ":") != std::string::npos;
         EXPECT_TRUE(found) << name << " missing or out of order";
     }
-    EXPECT_EQ(capture.with("UUID:aaaaaaaa-bbbb-4ccc-8ddd-eeeeeeeeeeee").size(), 1u);
+    // The login keys and device ids show only their last four characters.
+    EXPECT_EQ(capture.with("UUID:********************************eeee").size(), 1u);
+    EXPECT_TRUE(capture.with("aaaaaaaa-bbbb").empty());
+    EXPECT_TRUE(capture.with(device.device().imsi).empty());
     EXPECT_EQ(capture.with("apkname:123456789").size(), 1u);
 }
 
