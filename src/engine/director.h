@@ -1,0 +1,101 @@
+#pragma once
+// Runs one scene at a time (a change replaces it; there is no stack), owns the design
+// resolution, the scheduler, the event dispatcher and the texture and frame caches, and
+// draws. One director exists at a time; screens reach it through Director::current().
+//
+// step(dt) runs one tick: a queued scene change is applied first, then the scheduler
+// (actions, updates, timers), then a change queued during the tick. render() draws the
+// running scene and changes nothing.
+#include <memory>
+#include <string>
+
+#include "engine/design_resolution.h"
+#include "engine/event_dispatcher.h"
+#include "engine/scheduler.h"
+#include "engine/sprite_frame_cache.h"
+#include "engine/texture_cache.h"
+#include "platform/input_event.h"
+
+namespace velmora {
+
+class Renderer;
+class Scene;
+
+class Director {
+public:
+    // The renderer (a window's, the headless one or the null one) must outlive the
+    // director. The frame size starts as the renderer's output size.
+    explicit Director(Renderer& renderer);
+    ~Director();
+    Director(const Director&) = delete;
+    Director& operator=(const Director&) = delete;
+
+    // The live director, or nullptr.
+    static Director* current();
+
+    // ---- scenes ----
+    // The first scene: shown at once when nothing runs yet, else queued like replaceScene.
+    void runWithScene(std::shared_ptr<Scene> scene);
+    // Queued: the old scene leaves and the new one enters between ticks.
+    void replaceScene(std::shared_ptr<Scene> scene);
+    const std::shared_ptr<Scene>& getRunningScene() const { return running_; }
+    bool hasPendingScene() const { return pending_ != nullptr; }
+
+    // ---- time ----
+    void step(float dt);
+    double getTotalTime() const { return scheduler_.now(); }
+    long long getTicks() const { return ticks_; }
+
+    // ---- drawing ----
+    void render();
+    // Draws the running scene and writes it as a PNG. False (logged) when it cannot.
+    bool saveScreenshot(const std::string& path);
+    void setClearColor(Color4B color) { clearColor_ = color; }
+
+    // ---- resolution ----
+    // The frame's size in pixels (window resized, headless size); re-applies the policy.
+    void setFrameSize(int width, int height);
+    const DesignResolution& resolution() const { return resolution_; }
+    Size getVisibleSize() const { return resolution_.visibleSize; }
+    Vec2 getVisibleOrigin() const { return resolution_.visibleOrigin; }
+    // The design size (1920x1080).
+    Size getDesignSize() const { return DesignResolution::kDesignSize; }
+    Size getWinSize() const { return resolution_.visibleSize; }
+
+    // ---- input ----
+    // Key and touch events in design points, delivered to the running scene's listeners.
+    bool dispatchKey(KeyCode key, bool pressed);
+    bool dispatchTouch(TouchPhase phase, int id, Vec2 designPoint);
+    // An event from the platform's input mapper: keys and touches are delivered (touch
+    // points converted to design points), a resize re-applies the policy. Quit and F11 are
+    // the shell's.
+    void handleInput(const InputEvent& event);
+
+    // ---- ending ----
+    // Asks the shell to end the application (after the current frame).
+    void end() { ending_ = true; }
+    bool isEnding() const { return ending_; }
+
+    Scheduler& getScheduler() { return scheduler_; }
+    EventDispatcher& getEventDispatcher() { return events_; }
+    TextureCache& getTextureCache() { return textures_; }
+    SpriteFrameCache& getSpriteFrameCache() { return frames_; }
+    Renderer& getRenderer() { return renderer_; }
+
+private:
+    void applyPendingScene();
+
+    Renderer& renderer_;
+    Scheduler scheduler_;
+    EventDispatcher events_;
+    TextureCache textures_;
+    SpriteFrameCache frames_;
+    DesignResolution resolution_;
+    std::shared_ptr<Scene> running_;
+    std::shared_ptr<Scene> pending_;
+    Color4B clearColor_{0, 0, 0, 255};
+    long long ticks_ = 0;
+    bool ending_ = false;
+};
+
+}  // namespace velmora

@@ -1,0 +1,65 @@
+#pragma once
+// Text drawn with a TrueType font (a file under the resource root) or a system font name
+// ("Arial": the installed font with Latin and Chinese glyphs). The content size is the
+// text's real size from the font metrics, also in headless runs. The drawn text is kept
+// as a texture until the text, font, colour or effects change.
+#include <memory>
+#include <string>
+
+#include "engine/node.h"
+
+namespace velmora {
+
+class Texture;
+
+enum class TextHAlignment { Left, Center, Right };
+
+class Label : public Node {
+public:
+    Label();
+    ~Label() override;
+    static std::shared_ptr<Label> createWithTTF(const std::string& text, const std::string& fontFile,
+                                                float fontSize);
+    static std::shared_ptr<Label> createWithSystemFont(const std::string& text, const std::string& fontName,
+                                                       float fontSize);
+
+    void setString(const std::string& text);
+    const std::string& getString() const { return text_; }
+    // The glyphs' own colour (the node colour tints on top of it).
+    void setTextColor(Color4B color);
+    Color4B getTextColor() const { return textColor_; }
+    void enableOutline(Color4B color, int size);
+    // offset in points (y up); blur is accepted and drawn as a plain shadow.
+    void enableShadow(Color4B color, Size offset, int blur = 0);
+    void disableEffects();
+    void setFontSize(float size);
+    float getFontSize() const { return fontSize_; }
+    void setFont(const std::string& fontNameOrFile);
+    // Lines wider than width wrap (0 = no wrapping); alignment of several lines.
+    void setWidth(float width);
+    void setAlignment(TextHAlignment alignment);
+    // The font file actually used.
+    const std::string& fontPath() const { return fontPath_; }
+
+protected:
+    void draw(RenderContext& context, const AffineTransform& transform, uint8_t opacity,
+              Color3B color) const override;
+
+private:
+    void refresh();
+
+    std::string text_;
+    std::string fontPath_;
+    float fontSize_ = 24.0f;
+    Color4B textColor_{255, 255, 255, 255};
+    int outline_ = 0;
+    Color4B outlineColor_{0, 0, 0, 255};
+    bool shadow_ = false;
+    Size shadowOffset_;
+    Color4B shadowColor_{0, 0, 0, 255};
+    float width_ = 0.0f;
+    TextHAlignment alignment_ = TextHAlignment::Left;
+    std::shared_ptr<Texture> texture_;
+};
+
+}  // namespace velmora

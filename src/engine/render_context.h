@@ -1,0 +1,38 @@
+#pragma once
+// What a node draws through: design points are mapped to output pixels here and quads
+// handed to the renderer, which batches them by texture.
+#include "engine/affine_transform.h"
+#include "engine/color.h"
+#include "engine/geometry.h"
+
+namespace velmora {
+
+class Renderer;
+class Texture;
+
+class RenderContext {
+public:
+    // designToPixels maps design points (y up) to renderer pixels (y down).
+    RenderContext(Renderer& renderer, const AffineTransform& designToPixels);
+
+    // A textured quad: the rectangle `local` of a node's space (transform = its world
+    // map) showing the texture's pixel rectangle `source` (y down, as in the file).
+    // rotated: the source is stored turned 90 degrees clockwise in the atlas.
+    void drawTexturedQuad(const Texture* texture, const Rect& source, bool rotated, const Rect& local,
+                          const AffineTransform& transform, Color4B tint, bool flipX = false,
+                          bool flipY = false);
+    // A plain coloured quad over `local`.
+    void drawColorQuad(const Rect& local, const AffineTransform& transform, Color4B color);
+    // A textured triangle fan from the centre (first point) over the points that follow,
+    // each with its texture coordinate (0..1); the radial progress uses it.
+    void drawTexturedFan(const Texture* texture, const Vec2* points, const Vec2* uvs, int count,
+                         const AffineTransform& transform, Color4B tint);
+
+    Renderer& renderer() { return renderer_; }
+
+private:
+    Renderer& renderer_;
+    AffineTransform designToPixels_;
+};
+
+}  // namespace velmora

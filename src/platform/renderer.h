@@ -1,0 +1,56 @@
+#pragma once
+// The drawing back end the engine talks to. The engine hands it triangles already in
+// output pixels (y down, as SDL has them); the renderer batches consecutive triangles of
+// the same texture into one SDL_RenderGeometry call. Drawing reads the scene and never
+// changes it. Main thread only.
+#include <SDL2/SDL_pixels.h>
+#include <SDL2/SDL_render.h>
+#include <memory>
+#include <string>
+
+#include "platform/texture.h"
+
+struct SDL_Surface;
+
+namespace velmora {
+
+struct RenderStats {
+    int batches = 0;    // SDL_RenderGeometry calls in the last frame
+    int triangles = 0;  // triangles queued in the last frame
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+
+    // The size of the drawing surface in pixels.
+    virtual int outputWidth() const = 0;
+    virtual int outputHeight() const = 0;
+
+    // Reads an image file (full path). nullptr when it is missing or unreadable.
+    virtual std::shared_ptr<Texture> loadTexture(const std::string& path) = 0;
+    // Makes a texture of a surface (rendered text); the surface stays the caller's.
+    virtual std::shared_ptr<Texture> createTexture(SDL_Surface* surface, const std::string& name) = 0;
+
+    // A frame: clear, queue triangles, then present (flushes the last batch).
+    virtual void beginFrame(SDL_Color clear) = 0;
+    // Queues triangles (indices into vertices, three per triangle). A null texture draws
+    // plain coloured geometry.
+    virtual void drawTriangles(const Texture* texture, const SDL_Vertex* vertices, int vertexCount,
+                               const int* indices, int indexCount) = 0;
+    // Four corners in order top-left, top-right, bottom-right, bottom-left.
+    void drawQuad(const Texture* texture, const SDL_Vertex corners[4]) {
+        static constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
+        drawTriangles(texture, corners, 4, kQuadIndices, 6);
+    }
+    virtual void endFrame() = 0;
+    // Ends the frame like endFrame, but first writes what it drew as a PNG. False (and
+    // logged) when the file cannot be written or this renderer keeps no pixels.
+    virtual bool endFrameWithScreenshot(const std::string& path) = 0;
+    // Whether frames become pixels at all (the null renderer draws nothing).
+    virtual bool drawsPixels() const = 0;
+
+    virtual RenderStats lastFrameStats() const = 0;
+};
+
+}  // namespace velmora

@@ -1,0 +1,55 @@
+#pragma once
+// The renderer on an SDL_Renderer: a window's (accelerated or software) or an offscreen
+// software one. Triangles of one texture are gathered into reused buffers and drawn with
+// one SDL_RenderGeometry call, so a frame of a few hundred sprites allocates nothing.
+#include <unordered_set>
+#include <vector>
+
+#include "platform/renderer.h"
+
+namespace velmora {
+
+class SdlRenderer : public Renderer {
+public:
+    // The SDL_Renderer stays the caller's, and must outlive this object.
+    explicit SdlRenderer(SDL_Renderer* renderer);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    int outputWidth() const override;
+    int outputHeight() const override;
+    std::shared_ptr<Texture> loadTexture(const std::string& path) override;
+    std::shared_ptr<Texture> createTexture(SDL_Surface* surface, const std::string& name) override;
+    void beginFrame(SDL_Color clear) override;
+    void drawTriangles(const Texture* texture, const SDL_Vertex* vertices, int vertexCount,
+                       const int* indices, int indexCount) override;
+    void endFrame() override;
+    bool endFrameWithScreenshot(const std::string& path) override;
+    bool drawsPixels() const override { return true; }
+    RenderStats lastFrameStats() const override { return last_; }
+
+    SDL_Renderer* sdl() const { return renderer_; }
+
+protected:
+    // Called after the last batch of a frame; a window presents here.
+    virtual void present();
+    // Detaches every texture; derived classes call this before destroying the SDL_Renderer.
+    void detachTextures();
+
+private:
+    friend class Texture;
+    void flush();
+    void forget(Texture* texture);
+    std::shared_ptr<Texture> adopt(SDL_Texture* sdl, int width, int height, const std::string& name);
+
+    SDL_Renderer* renderer_;
+    std::unordered_set<Texture*> textures_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    const Texture* batchTexture_ = nullptr;
+    RenderStats current_;
+    RenderStats last_;
+};
+
+}  // namespace velmora

@@ -1,0 +1,49 @@
+#pragma once
+// The game's window: resizable, vsync'd, with F11 toggling desktop fullscreen. Owns the
+// SDL_Window and its SDL_Renderer; the renderer presents to the window.
+#include <memory>
+#include <string>
+
+#include "platform/sdl_renderer.h"
+
+struct SDL_Window;
+
+namespace velmora {
+
+struct WindowOptions {
+    std::string title = "Velmora";
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    bool vsync = true;
+    // SDL's software renderer instead of the accelerated one.
+    bool software = false;
+};
+
+class SdlWindow {
+public:
+    // nullptr (and logged) when no window can be opened; SDL video must be initialised.
+    static std::unique_ptr<SdlWindow> create(const WindowOptions& options);
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    Renderer& renderer() { return *renderer_; }
+    SDL_Window* sdl() const { return window_; }
+    uint32_t windowId() const;
+
+    // Size in window coordinates (what mouse events use).
+    int width() const;
+    int height() const;
+    bool isFullscreen() const;
+    void setFullscreen(bool on);
+    void toggleFullscreen() { setFullscreen(!isFullscreen()); }
+
+private:
+    SdlWindow(SDL_Window* window, SDL_Renderer* sdlRenderer);
+    SDL_Window* window_;
+    SDL_Renderer* sdlRenderer_;
+    std::unique_ptr<SdlRenderer> renderer_;
+};
+
+}  // namespace velmora
