@@ -1,0 +1,78 @@
+#include "server/cli_options.h"
+
+#include <arpa/inet.h>
+
+#include "server/form_fields.h"
+#include "server/update_api.h"
+
+namespace velmora::server {
+namespace {
+
+constexpr int64_t kMaxPort = 65535;
+constexpr int64_t kMaxThreads = 1024;
+
+bool isAddress(const std::string& text) {
+    unsigned char buffer[sizeof(in6_addr)];
+    return inet_pton(AF_INET, text.c_str(), buffer) == 1 || inet_pton(AF_INET6, text.c_str(), buffer) == 1;
+}
+
+}  // namespace
+
+std::string CliOptions::usage() {
+    return "usage: velmora-server [--port N] [--bind ADDRESS] [--db PATH] [--latest-version NAME]\n"
+           "                      [--packages DIR] [--threads N] [--log-requests] [--help]\n";
+}
+
+CliResult CliOptions::parse(const std::vector<std::string>& arguments) {
+    CliResult result;
+    result.config.port = kDefaultPort;
+    result.config.dbPath = kDefaultDb;
+    auto fail = [&result](const std::string& message) {
+        result.error = message;
+        return result;
+    };
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& name = arguments[i];
+        if (name == "--help" || name == "-h") {
+            result.showHelp = true;
+            continue;
+        }
+        if (name == "--log-requests") {
+            result.config.logRequests = true;
+            continue;
+        }
+        bool takesValue = name == "--port" || name == "--bind" || name == "--db" || name == "--latest-version" ||
+                          name == "--packages" || name == "--threads";
+        if (!takesValue) return fail("unknown argument " + name);
+        if (i + 1 >= arguments.size()) return fail(name + " needs a value");
+        const std::string& value = arguments[++i];
+        if (name == "--port") {
+            std::optional<int64_t> port = FormFields::parseWhole(value);
+            if (!port || *port < 0 || *port > kMaxPort) return fail("--port must be a number from 0 to 65535, not " + value);
+            result.config.port = static_cast<int>(*port);
+        } else if (name == "--threads") {
+            std::optional<int64_t> threads = FormFields::parseWhole(value);
+            if (!threads || *threads < 1 || *threads > kMaxThreads) {
+                return fail("--threads must be a number from 1 to 1024, not " + value);
+            }
+            result.config.threads = static_cast<size_t>(*threads);
+        } else if (name == "--bind") {
+            if (!isAddress(value)) return fail("--bind must be an IP address, not " + value);
+            result.config.bind = value;
+        } else if (name == "--db") {
+            if (value.empty()) return fail("--db needs a file path");
+            result.config.dbPath = value;
+        } else if (name == "--latest-version") {
+            if (!UpdateApi::isPlainName(value)) {
+                return fail("--latest-version must be letters, digits, '.', '-' or '_', not " + value);
+            }
+            result.config.latestVersion = value;
+        } else if (name == "--packages") {
+            if (value.empty()) return fail("--packages needs a folder");
+            result.config.packagesDir = value;
+        }
+    }
+    return result;
+}
+
+}  // namespace velmora::server

@@ -1,0 +1,35 @@
+#pragma once
+// The command line of velmora-server:
+//   --port N              port to listen on (0 picks a free one; default 8080)
+//   --bind ADDRESS        address to listen on (default 127.0.0.1)
+//   --db PATH             SQLite database file (default velmora-server.db)
+//   --latest-version NAME newest package version the update service announces
+//   --packages DIR        folder the download path serves packages from
+//   --threads N           worker threads (default 32)
+//   --log-requests        one log line per request
+//   --help
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "server/server_config.h"
+
+namespace velmora::server {
+
+struct CliResult {
+    ServerConfig config;
+    bool showHelp = false;
+    // Set when an argument is wrong: the message names it.
+    std::optional<std::string> error;
+};
+
+class CliOptions {
+public:
+    static constexpr int kDefaultPort = 8080;
+    static constexpr const char* kDefaultDb = "velmora-server.db";
+
+    static CliResult parse(const std::vector<std::string>& arguments);
+    static std::string usage();
+};
+
+}  // namespace velmora::server

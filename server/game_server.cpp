@@ -1,0 +1,107 @@
+#include "server/game_server.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "server/account_api.h"
+#include "server/api_router.h"
+#include "server/log_api.h"
+#include "server/server_clock.h"
+#include "server/server_log.h"
+#include "server/service_context.h"
+#include "server/sqlite_account_store.h"
+#include "server/sqlite_connection.h"
+#include "server/update_api.h"
+#include "server/wallet_api.h"
+
+namespace velmora::server {
+namespace {
+
+// The largest request body the game sends is a short JSON object; refuse anything bigger.
+constexpr size_t kMaxBodyBytes = 16 * 1024;
+// A keep-alive connection holds a worker thread; idle ones give it back after this long.
+constexpr time_t kKeepAliveSeconds = 2;
+constexpr size_t kKeepAliveRequests = 10000;
+constexpr time_t kReadTimeoutSeconds = 5;
+constexpr time_t kWriteTimeoutSeconds = 30;
+constexpr int kStartWaitLimitMs = 5000;
+
+}  // namespace
+
+GameServer::GameServer() = default;
+
+GameServer::~GameServer() { stop(); }
+
+bool GameServer::start(const ServerConfig& config) {
+    if (running()) {
+        lastError_ = "already running";
+        return false;
+    }
+    config_ = config;
+    lastError_.clear();
+    if (config_.dbPath.empty()) {
+        lastError_ = "no database path";
+        return false;
+    }
+    clock_ = config_.clock ? config_.clock : std::make_shared<SystemServerClock>();
+    try {
+        store_ = std::make_unique<SqliteAccountStore>(config_.dbPath);
+    } catch (const StoreError& error) {
+        lastError_ = error.what();
+        return false;
+    }
+    context_ = std::make_unique<ServiceContext>(ServiceContext{*store_, *clock_, config_});
+    http_ = std::make_unique<httplib::Server>();
+    size_t threads = std::max<size_t>(config_.threads, 1);
+    http_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+    http_->set_payload_max_length(kMaxBodyBytes);
+    http_->set_keep_alive_timeout(kKeepAliveSeconds);
+    http_->set_keep_alive_max_count(kKeepAliveRequests);
+    http_->set_read_timeout(kReadTimeoutSeconds);
+    http_->set_write_timeout(kWriteTimeoutSeconds);
+    router_ = std::make_unique<ApiRouter>(*http_, *context_, config_.logRequests);
+    AccountApi::addRoutes(*router_);
+    WalletApi::addRoutes(*router_);
+    LogApi::addRoutes(*router_);
+    UpdateApi::addRoutes(*router_);
+
+    int bound = config_.port == 0 ? http_->bind_to_any_port(config_.bind)
+                                  : (http_->bind_to_port(config_.bind, config_.port) ? config_.port : -1);
+    if (bound <= 0) {
+        lastError_ = "cannot listen on " + config_.bind + ":" + std::to_string(config_.port);
+        router_.reset();
+        http_.reset();
+        context_.reset();
+        store_.reset();
+        return false;
+    }
+    port_ = bound;
+    // The socket is listening once bound; the thread only starts taking connections off it.
+    listener_ = std::thread([this] { http_->listen_after_bind(); });
+    // stop() only reaches a server that has entered its accept loop; wait for that here so
+    // a stop right after start cannot be missed.
+    for (int waited = 0; !http_->is_running() && waited < kStartWaitLimitMs; ++waited) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ServerLog::info("listening on " + baseUrl() + " with database " + config_.dbPath);
+    return true;
+}
+
+std::string GameServer::baseUrl() const {
+    return "http://" + config_.bind + ":" + std::to_string(port_);
+}
+
+void GameServer::stop() {
+    if (!http_) return;
+    http_->stop();
+    if (listener_.joinable()) listener_.join();
+    router_.reset();
+    http_.reset();
+    context_.reset();
+    store_.reset();
+    port_ = 0;
+}
+
+}  // namespace velmora::server

@@ -1,0 +1,232 @@
+#include "server/sqlite_account_store.h"
+
+#include <utility>
+
+#include "server/game_rules.h"
+#include "server/ledger_writer.h"
+#include "server/sqlite_connection.h"
+#include "server/sqlite_schema.h"
+#include "server/stamina_refill.h"
+
+namespace velmora::server {
+namespace {
+
+// Request ids are remembered this long; a retry comes within seconds, a replay much later
+// is a new request.
+constexpr int64_t kRequestIdRetentionMs = 7LL * 24 * 3600 * 1000;
+constexpr const char* kLoginPath = "/qeno/game/api/autoLogin";
+constexpr const char* kOpeningRemark = "open";
+constexpr const char* kRefillRemark = "refill";
+
+constexpr const char* kSelectAccount =
+    "SELECT uid, coin, power, power_time_ms, level, loot1, loot2, loot3, power_credits "
+    "FROM accounts WHERE uid = ?";
+
+std::optional<AccountState> readAccount(SqliteConnection& db, int64_t uid) {
+    SqliteQuery q = db.query(kSelectAccount);
+    q.bind(1, uid);
+    if (!q.step()) return std::nullopt;
+    AccountState s;
+    s.uid = q.int64(0);
+    s.coin = q.int64(1);
+    s.power = q.int64(2);
+    s.powerTimeMs = q.int64(3);
+    s.level = q.int64(4);
+    for (int i = 0; i < kLootKinds; ++i) s.loot[i] = q.int64(5 + i);
+    s.powerCredits = q.int64(8);
+    return s;
+}
+
+void writeAccount(SqliteConnection& db, const AccountState& s) {
+    SqliteQuery q = db.query(
+        "UPDATE accounts SET coin = ?, power = ?, power_time_ms = ?, level = ?, loot1 = ?, loot2 = ?, "
+        "loot3 = ?, power_credits = ? WHERE uid = ?");
+    q.bind(1, s.coin).bind(2, s.power).bind(3, s.powerTimeMs).bind(4, s.level);
+    q.bind(5, s.loot[0]).bind(6, s.loot[1]).bind(7, s.loot[2]).bind(8, s.powerCredits).bind(9, s.uid);
+    q.run();
+}
+
+ApiAnswer storedAnswer(int status, const std::string& text) {
+    ApiAnswer answer;
+    answer.status = status;
+    answer.body = nlohmann::json::parse(text, nullptr, false);
+    return answer;
+}
+
+ApiAnswer conflictAnswer() {
+    ApiAnswer answer;
+    answer.status = 409;
+    answer.body = {{"code", 409}, {"msg", "this X-Request-Id was already used for another request"}};
+    return answer;
+}
+
+}  // namespace
+
+class SqliteAccountStore::ReaderLease {
+public:
+    explicit ReaderLease(SqliteAccountStore& store) : store_(store), connection_(store.takeReader()) {}
+    ~ReaderLease() { store_.returnReader(std::move(connection_)); }
+    SqliteConnection& operator*() { return *connection_; }
+
+private:
+    SqliteAccountStore& store_;
+    std::unique_ptr<SqliteConnection> connection_;
+};
+
+SqliteAccountStore::SqliteAccountStore(std::string path)
+    : path_(std::move(path)), writer_(std::make_unique<SqliteConnection>(path_)) {
+    SqliteSchema::create(*writer_);
+}
+
+SqliteAccountStore::~SqliteAccountStore() = default;
+
+std::unique_ptr<SqliteConnection> SqliteAccountStore::takeReader() {
+    {
+        std::lock_guard<std::mutex> lock(readersMutex_);
+        if (!readers_.empty()) {
+            auto connection = std::move(readers_.back());
+            readers_.pop_back();
+            return connection;
+        }
+    }
+    return std::make_unique<SqliteConnection>(path_);
+}
+
+void SqliteAccountStore::returnReader(std::unique_ptr<SqliteConnection> connection) {
+    if (!connection) return;
+    std::lock_guard<std::mutex> lock(readersMutex_);
+    readers_.push_back(std::move(connection));
+}
+
+LoginResult SqliteAccountStore::login(std::string_view loginKey, std::string_view tokenDigest, int64_t nowMs) {
+    std::lock_guard<std::mutex> lock(writerMutex_);
+    SqliteConnection& db = *writer_;
+    SqliteTransaction transaction(db);
+    LoginResult result;
+    {
+        SqliteQuery find = db.query("SELECT uid FROM login_keys WHERE login_key = ?");
+        find.bind(1, loginKey);
+        if (find.step()) result.uid = find.int64(0);
+    }
+    if (result.uid == 0) {
+        SqliteQuery open = db.query(
+            "INSERT INTO accounts (token_digest, coin, power, power_time_ms, level, created_ms) "
+            "VALUES (?, ?, ?, ?, ?, ?)");
+        open.bind(1, tokenDigest).bind(2, GameRules::kStartCoin).bind(3, GameRules::kStartPower);
+        open.bind(4, nowMs).bind(5, GameRules::kMinLevel).bind(6, nowMs);
+        open.run();
+        result.uid = db.lastInsertId();
+        result.created = true;
+        SqliteQuery key = db.query("INSERT INTO login_keys (login_key, uid, created_ms) VALUES (?, ?, ?)");
+        key.bind(1, loginKey).bind(2, result.uid).bind(3, nowMs);
+        key.run();
+        // The opening balances are ledger rows too, so every balance is its ledger's sum.
+        AccountState empty;
+        empty.uid = result.uid;
+        empty.level = 0;
+        AccountState opened = empty;
+        opened.coin = GameRules::kStartCoin;
+        opened.power = GameRules::kStartPower;
+        opened.level = GameRules::kMinLevel;
+        LedgerWriter::write(db, LedgerContext{kLoginPath, kOpeningRemark, "", nowMs}, empty, opened);
+    } else {
+        SqliteQuery update = db.query("UPDATE accounts SET token_digest = ? WHERE uid = ?");
+        update.bind(1, tokenDigest).bind(2, result.uid);
+        update.run();
+    }
+    SqliteQuery prune = db.query("DELETE FROM applied_requests WHERE uid = ? AND time_ms < ?");
+    prune.bind(1, result.uid).bind(2, nowMs - kRequestIdRetentionMs);
+    prune.run();
+    transaction.commit();
+    return result;
+}
+
+std::optional<std::string> SqliteAccountStore::tokenDigest(int64_t uid) {
+    ReaderLease db(*this);
+    SqliteQuery q = (*db).query("SELECT token_digest FROM accounts WHERE uid = ?");
+    q.bind(1, uid);
+    if (!q.step()) return std::nullopt;
+    return q.text(0);
+}
+
+std::optional<AccountState> SqliteAccountStore::load(int64_t uid) {
+    ReaderLease db(*this);
+    return readAccount(*db, uid);
+}
+
+BindResult SqliteAccountStore::bindKey(int64_t uid, std::string_view loginKey, int64_t nowMs) {
+    std::lock_guard<std::mutex> lock(writerMutex_);
+    SqliteConnection& db = *writer_;
+    SqliteTransaction transaction(db);
+    {
+        SqliteQuery find = db.query("SELECT uid FROM login_keys WHERE login_key = ?");
+        find.bind(1, loginKey);
+        if (find.step()) return find.int64(0) == uid ? BindResult::AlreadyThisAccount : BindResult::TakenByAnother;
+    }
+    SqliteQuery key = db.query("INSERT INTO login_keys (login_key, uid, created_ms) VALUES (?, ?, ?)");
+    key.bind(1, loginKey).bind(2, uid).bind(3, nowMs);
+    key.run();
+    transaction.commit();
+    return BindResult::Bound;
+}
+
+ApiAnswer SqliteAccountStore::change(const ChangeRequest& request, const AccountRule& rule) {
+    std::lock_guard<std::mutex> lock(writerMutex_);
+    SqliteConnection& db = *writer_;
+    SqliteTransaction transaction(db);
+    if (!request.requestId.empty()) {
+        SqliteQuery seen = db.query("SELECT path, status, answer FROM applied_requests WHERE uid = ? AND request_id = ?");
+        seen.bind(1, request.uid).bind(2, request.requestId);
+        if (seen.step()) {
+            if (seen.text(0) != request.path) return conflictAnswer();
+            return storedAnswer(static_cast<int>(seen.int64(1)), seen.text(2));
+        }
+    }
+    std::optional<AccountState> stored = readAccount(db, request.uid);
+    if (!stored) {
+        ApiAnswer missing;
+        missing.status = 401;
+        missing.body = {{"code", 401}, {"msg", "unknown account"}};
+        return missing;
+    }
+    // Refill first, as its own ledger rows, so the rule sees the stamina of now.
+    AccountState refilled = *stored;
+    StaminaView view = StaminaRefill::at(stored->power, stored->powerTimeMs, request.nowMs);
+    refilled.power = view.power;
+    refilled.powerTimeMs = view.powerTimeMs;
+    AccountState changed = refilled;
+    RuleOutcome outcome = rule(changed);
+    if (!outcome.apply) return outcome.answer;  // the transaction rolls back: nothing changes
+
+    LedgerWriter::write(db, LedgerContext{request.path, kRefillRemark, request.requestId, request.nowMs}, *stored,
+                        refilled);
+    LedgerWriter::write(db, LedgerContext{request.path, request.remark, request.requestId, request.nowMs}, refilled,
+                        changed);
+    writeAccount(db, changed);
+    if (!request.requestId.empty()) {
+        SqliteQuery remember = db.query(
+            "INSERT INTO applied_requests (uid, request_id, path, status, answer, time_ms) VALUES (?, ?, ?, ?, ?, ?)");
+        remember.bind(1, request.uid).bind(2, request.requestId).bind(3, request.path);
+        remember.bind(4, outcome.answer.status).bind(5, outcome.answer.body.dump()).bind(6, request.nowMs);
+        remember.run();
+    }
+    transaction.commit();
+    return outcome.answer;
+}
+
+void SqliteAccountStore::appendLoginLog(int64_t nowMs, const std::string& fieldsJson) {
+    std::lock_guard<std::mutex> lock(writerMutex_);
+    SqliteQuery q = writer_->query("INSERT INTO login_log (time_ms, fields) VALUES (?, ?)");
+    q.bind(1, nowMs).bind(2, fieldsJson);
+    q.run();
+}
+
+void SqliteAccountStore::appendSuggestion(int64_t nowMs, int64_t star, std::string_view text,
+                                          const std::string& fieldsJson) {
+    std::lock_guard<std::mutex> lock(writerMutex_);
+    SqliteQuery q = writer_->query("INSERT INTO suggestions (time_ms, star, suggest, fields) VALUES (?, ?, ?, ?)");
+    q.bind(1, nowMs).bind(2, star).bind(3, text).bind(4, fieldsJson);
+    q.run();
+}
+
+}  // namespace velmora::server

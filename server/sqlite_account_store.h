@@ -1,0 +1,42 @@
+#pragma once
+// The account store on one SQLite file in WAL mode. Reads run in parallel on pooled
+// connections; every change goes through the one writer connection, one at a time, so
+// writers never fight over the lock and a change is one BEGIN IMMEDIATE transaction.
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "server/account_store.h"
+
+namespace velmora::server {
+
+class SqliteConnection;
+
+class SqliteAccountStore : public AccountStore {
+public:
+    explicit SqliteAccountStore(std::string path);
+    ~SqliteAccountStore() override;
+
+    LoginResult login(std::string_view loginKey, std::string_view tokenDigest, int64_t nowMs) override;
+    std::optional<std::string> tokenDigest(int64_t uid) override;
+    std::optional<AccountState> load(int64_t uid) override;
+    BindResult bindKey(int64_t uid, std::string_view loginKey, int64_t nowMs) override;
+    ApiAnswer change(const ChangeRequest& request, const AccountRule& rule) override;
+    void appendLoginLog(int64_t nowMs, const std::string& fieldsJson) override;
+    void appendSuggestion(int64_t nowMs, int64_t star, std::string_view text,
+                          const std::string& fieldsJson) override;
+
+private:
+    class ReaderLease;
+    std::unique_ptr<SqliteConnection> takeReader();
+    void returnReader(std::unique_ptr<SqliteConnection> connection);
+
+    std::string path_;
+    std::mutex writerMutex_;
+    std::unique_ptr<SqliteConnection> writer_;
+    std::mutex readersMutex_;
+    std::vector<std::unique_ptr<SqliteConnection>> readers_;
+};
+
+}  // namespace velmora::server

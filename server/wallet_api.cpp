@@ -1,0 +1,162 @@
+#include "server/wallet_api.h"
+
+#include <algorithm>
+#include <string>
+
+#include "server/account_store.h"
+#include "server/api_answers.h"
+#include "server/api_error.h"
+#include "server/api_request.h"
+#include "server/api_router.h"
+#include "server/authenticator.h"
+#include "server/game_rules.h"
+#include "server/json_body.h"
+#include "server/server_clock.h"
+
+namespace velmora::server {
+namespace {
+
+// Remarks the game sends with gold and stamina, and the names the ledger gives the others.
+constexpr const char* kGamePass = "game pass";
+constexpr const char* kGameFail = "game fail";
+constexpr const char* kAutoAdd = "auto add";
+constexpr const char* kSignAdd = "sign add";
+constexpr const char* kBuyGold = "buy gold";
+constexpr const char* kBuyPhy = "buy phy";
+constexpr const char* kGameStart = "game start";
+constexpr const char* kPassSave = "pass save";
+constexpr const char* kLootSave = "loot save";
+
+ChangeRequest changeFor(const ApiRequest& request, ServiceContext& context, int64_t uid, std::string remark) {
+    return ChangeRequest{uid, request.path(), std::move(remark), request.requestId(), context.clock.nowMillis()};
+}
+
+RuleOutcome applied(nlohmann::json data) { return RuleOutcome{true, ApiAnswers::ok(std::move(data))}; }
+
+RuleOutcome refused(int code, const std::string& message) {
+    return RuleOutcome{false, ApiAnswers::outcome(code, message)};
+}
+
+[[noreturn]] void implausible(const std::string& message) { throw ApiError(ApiError::kRefused, message); }
+
+ApiAnswer buy(const ApiRequest& request, ServiceContext& context) {
+    int64_t uid = Authenticator::check(request.fields(), context.store);
+    JsonBody body(request.body());
+    std::string item = body.text("gameItem");
+    int64_t price = body.whole("price", 0, GameRules::kMaxAmount);
+    // The game buys one piece at a time; the price it sends is the price of that piece.
+    body.whole("num", 1, 1);
+    if (!GameRules::itemPrice(item, GameRules::kMinLevel)) throw ApiError(ApiError::kBadRequest, "unknown gameItem");
+    auto rule = [&](AccountState& state) {
+        int64_t expected = *GameRules::itemPrice(item, state.level);
+        if (price != expected) {
+            implausible("price " + std::to_string(price) + " is not the price of " + item + " at level " +
+                        std::to_string(GameRules::effectiveLevel(state.level)) + " (" + std::to_string(expected) + ")");
+        }
+        if (state.coin < price) return refused(ApiAnswers::kCodeShort, "not enough gold");
+        state.coin -= price;
+        if (int kind = GameRules::lootKindOf(item); kind != 0) {
+            if (state.loot[kind - 1] >= GameRules::kMaxLootStock) implausible("stock is full");
+            state.loot[kind - 1] += 1;
+        } else if (GameRules::isStaminaItem(item)) {
+            state.powerCredits += 1;  // granted by recharge/power "buy phy"
+        }
+        return applied(state.coin);
+    };
+    return context.store.change(changeFor(request, context, uid, item), rule);
+}
+
+ApiAnswer rechargeCoin(const ApiRequest& request, ServiceContext& context) {
+    int64_t uid = Authenticator::check(request.fields(), context.store);
+    JsonBody body(request.body());
+    int64_t amount = body.whole("price", 0, GameRules::kMaxAmount);
+    std::string remark = body.text("remark");
+    bool battle = remark == kGamePass || remark == kGameFail;
+    if (!battle && remark != kAutoAdd && remark != kSignAdd && remark != kBuyGold) {
+        throw ApiError(ApiError::kBadRequest, "unknown remark");
+    }
+    if (remark == kSignAdd && !GameRules::isSignInAmount(amount)) implausible("not a sign-in amount");
+    if (remark == kBuyGold && !GameRules::isGoldPackage(amount)) implausible("not a gold package");
+    auto rule = [&](AccountState& state) {
+        if (battle && amount > GameRules::battleGoldLimit(state.level)) {
+            implausible("more gold than a battle at this level pays");
+        }
+        if (remark == kAutoAdd && amount > GameRules::accrualCollectLimit(state.level)) {
+            implausible("more gold than accrues at this level");
+        }
+        state.coin += amount;
+        return applied(state.coin);
+    };
+    return context.store.change(changeFor(request, context, uid, remark), rule);
+}
+
+ApiAnswer subPower(const ApiRequest& request, ServiceContext& context) {
+    int64_t uid = Authenticator::check(request.fields(), context.store);
+    // The game always sends the cost of one game as the body.
+    JsonBody::checkWholeText(request.body(), GameRules::kGameCost);
+    auto rule = [&](AccountState& state) {
+        if (state.power < GameRules::kGameCost) return refused(ApiAnswers::kCodeShort, "not enough power");
+        state.power -= GameRules::kGameCost;
+        return applied(state.power);
+    };
+    return context.store.change(changeFor(request, context, uid, kGameStart), rule);
+}
+
+ApiAnswer rechargePower(const ApiRequest& request, ServiceContext& context) {
+    int64_t uid = Authenticator::check(request.fields(), context.store);
+    JsonBody body(request.body());
+    int64_t amount = body.whole("power", 0, GameRules::kMaxAmount);
+    std::string remark = body.text("remark");
+    if (remark != kGamePass && remark != kBuyPhy) throw ApiError(ApiError::kBadRequest, "unknown remark");
+    if (remark == kGamePass && amount != GameRules::kGamePassPower) implausible("a won game grants 5 power");
+    if (remark == kBuyPhy && amount != GameRules::kBoughtPower) implausible("a bought refill grants 20 power");
+    auto rule = [&](AccountState& state) {
+        if (remark == kBuyPhy) {
+            if (state.powerCredits < 1) implausible("no paid power purchase is waiting");
+            state.powerCredits -= 1;
+        }
+        state.power += amount;
+        return applied(state.power);
+    };
+    return context.store.change(changeFor(request, context, uid, remark), rule);
+}
+
+ApiAnswer passSave(const ApiRequest& request, ServiceContext& context) {
+    int64_t uid = Authenticator::check(request.fields(), context.store);
+    int64_t level = request.fields().whole("num", GameRules::kMinLevel, GameRules::kMaxLevel);
+    auto rule = [&](AccountState& state) {
+        // A won battle raises the level by one; the passed level never goes down.
+        if (level > GameRules::effectiveLevel(state.level) + 1) implausible("a level can only be passed one at a time");
+        state.level = std::max(state.level, level);
+        return applied(state.level);
+    };
+    return context.store.change(changeFor(request, context, uid, kPassSave), rule);
+}
+
+ApiAnswer saveLoot(const ApiRequest& request, ServiceContext& context) {
+    int64_t uid = Authenticator::check(request.fields(), context.store);
+    int64_t count = request.fields().whole("num", 0, GameRules::kMaxLootStock);
+    int kind = static_cast<int>(request.fields().whole("lootId", 1, kLootKinds));
+    auto rule = [&](AccountState& state) {
+        // Pieces come only from purchases; the game uploads its count after spending one.
+        if (count > state.loot[kind - 1]) implausible("more pieces than were bought");
+        state.loot[kind - 1] = count;
+        return applied(count);
+    };
+    return context.store.change(changeFor(request, context, uid, kLootSave), rule);
+}
+
+}  // namespace
+
+void WalletApi::addRoutes(ApiRouter& router) {
+    using M = ApiRouter::Method;
+    using F = ApiRouter::Fields;
+    router.add(M::Post, "/qeno/game/api/buy", F::Query, buy);
+    router.add(M::Post, "/qeno/game/api/recharge/coin", F::Query, rechargeCoin);
+    router.add(M::Post, "/qeno/game/api/subPower", F::Query, subPower);
+    router.add(M::Post, "/qeno/game/api/recharge/power", F::Query, rechargePower);
+    router.add(M::Get, "/qeno/game/api/pass/save", F::Query, passSave);
+    router.add(M::Get, "/qeno/game/api/save/loot", F::Query, saveLoot);
+}
+
+}  // namespace velmora::server
