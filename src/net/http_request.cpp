@@ -79,11 +79,17 @@ void HttpRequest::send(const Wire& wire, Handler handler) {
     });
 }
 
+void HttpRequest::note(const std::string& prefix, const std::string& text) {
+    const DeviceRecord& d = device().device();
+    std::string line = net::withoutToken(text, profile().getToken());
+    line = net::withoutIdentities(line, {loginKey_, d.imsi, d.imei, d.macAddress, profile().getLocalUuid()});
+    log::info(prefix + line);
+}
+
 void HttpRequest::logState(const HttpResponse& response) {
     log::info("xhr.readyState is:" + std::to_string(kReadyStateDone));
     log::info("xhr.status is: " + std::to_string(response.status));
-    if (response.status == 0 && !response.error.empty())
-        log::info("xhr.error is: " + net::withoutToken(response.error, profile().getToken()));
+    if (response.status == 0 && !response.error.empty()) note("xhr.error is: ", response.error);
 }
 
 std::string HttpRequest::loggable(const HttpResponse& response) {

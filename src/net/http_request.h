@@ -101,6 +101,8 @@ private:
     // uid and token as a query: "uid=<enc>&token=<enc>", and the same with the mask.
     std::string accountQuery(bool forLog);
     void send(const Wire& wire, Handler handler);
+    // Writes prefix and text to the release log, the token and the device identities masked.
+    void note(const std::string& prefix, const std::string& text);
     // The answer's ready state and status, as every handler writes them.
     void logState(const HttpResponse& response);
     std::string loggable(const HttpResponse& response);
@@ -157,6 +159,7 @@ private:
     // A forced login stays forced on its retries: dropping the force would log in with
     // the device account again, bind again, meet the same refusal and start over.
     bool forceImsi_ = false;
+    std::string loginKey_;  // the key of the last login attempt, kept out of the log
     int propNum = 0;
     int propId = 0;
     int star = 0;

@@ -68,13 +68,13 @@ void HttpRequest::startBuyPropRequest(const std::string& item, int price, int nu
 
 void HttpRequest::buyAttempt() {
     Wire wire = accountPost(net_path::kBuy);
-    log::info("startBuyPropRequest url=" + wire.logUrl);
-    log::info("startBuyPropRequest data=" + wire.logBody);
+    note("startBuyPropRequest url=", wire.logUrl);
+    note("startBuyPropRequest data=", wire.logBody);
     send(wire, &HttpRequest::onBuyAnswer);
 }
 
 void HttpRequest::onBuyAnswer(const HttpResponse& response) {
-    log::info("dealBuyPropResponse data:" + loggable(response));
+    note("dealBuyPropResponse data:", loggable(response));
     std::optional<nlohmann::json> answer;
     if (answered(response)) answer = net::decodeObject(response.body);
     if (!answer) {
@@ -96,13 +96,13 @@ void HttpRequest::startAddGoldRequest(int gold, const std::string& remark, HttpC
 
 void HttpRequest::addGoldAttempt() {
     Wire wire = accountPost(net_path::kRechargeCoin);
-    log::info("startAddGoldRequest url=" + wire.logUrl);
-    log::info("startAddGoldRequest data=" + wire.logBody);
+    note("startAddGoldRequest url=", wire.logUrl);
+    note("startAddGoldRequest data=", wire.logBody);
     send(wire, &HttpRequest::onAddGoldAnswer);
 }
 
 void HttpRequest::onAddGoldAnswer(const HttpResponse& response) {
-    log::info("dealAddGoldResponse data:" + loggable(response));
+    note("dealAddGoldResponse data:", loggable(response));
     std::optional<nlohmann::json> answer;
     if (answered(response)) answer = net::decodeObject(response.body);
     if (!answer || net::codeOf(*answer) != kServiceCodeOk) {
@@ -130,13 +130,13 @@ void HttpRequest::subPhyAttempt() {
     wire.body = wire.logBody = kSubPhyBody;
     wire.jsonContentType = true;
     wire.carriesRequestId = true;
-    log::info("startSubPhyRequest url=" + wire.logUrl);
-    log::info("startSubPhyRequest data=" + wire.logBody);
+    note("startSubPhyRequest url=", wire.logUrl);
+    note("startSubPhyRequest data=", wire.logBody);
     send(wire, &HttpRequest::onSubPhyAnswer);
 }
 
 void HttpRequest::onSubPhyAnswer(const HttpResponse& response) {
-    log::info("dealSubPhyResponse data:" + loggable(response));
+    note("dealSubPhyResponse data:", loggable(response));
     std::optional<nlohmann::json> answer;
     if (answered(response)) answer = net::decodeObject(response.body);
     std::optional<int> code = answer ? net::codeOf(*answer) : std::nullopt;
@@ -162,13 +162,13 @@ void HttpRequest::startAddPhyRequest(int amount, const std::string& remark, Http
 
 void HttpRequest::addPhyAttempt() {
     Wire wire = accountPost(net_path::kRechargePower);
-    log::info("startAddPhyRequest url=" + wire.logUrl);
-    log::info("startAddPhyRequest data=" + wire.logBody);
+    note("startAddPhyRequest url=", wire.logUrl);
+    note("startAddPhyRequest data=", wire.logBody);
     send(wire, &HttpRequest::onAddPhyAnswer);
 }
 
 void HttpRequest::onAddPhyAnswer(const HttpResponse& response) {
-    log::info("dealAddPhyResponse data:" + loggable(response));
+    note("dealAddPhyResponse data:", loggable(response));
     std::optional<nlohmann::json> answer;
     if (answered(response)) answer = net::decodeObject(response.body);
     if (!answer || net::codeOf(*answer) != kServiceCodeOk) {
@@ -197,7 +197,7 @@ void HttpRequest::passSaveAttempt() {
     wire.logUrl = APP_HTTP_SERVICE_URL() + net_path::kPassSave + "?" + num + accountQuery(true) + "&" + common;
     wire.jsonContentType = true;
     wire.carriesRequestId = true;
-    log::info("uploadPassLevel url=" + wire.logUrl);
+    note("uploadPassLevel url=", wire.logUrl);
     send(wire, &HttpRequest::onPassSaveAnswer);
 }
 
@@ -218,7 +218,7 @@ void HttpRequest::propSaveAttempt() {
     wire.logUrl = APP_HTTP_SERVICE_URL() + net_path::kSaveLoot + "?" + nums + accountQuery(true) + "&" + common;
     wire.jsonContentType = true;
     wire.carriesRequestId = true;
-    log::info("uploadPropCount url=" + wire.logUrl);
+    note("uploadPropCount url=", wire.logUrl);
     send(wire, &HttpRequest::onPropSaveAnswer);
 }
 

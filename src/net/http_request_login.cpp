@@ -58,13 +58,14 @@ void HttpRequest::loginAttempt() {
     }
 
     // The key goes as it is: IMSIs and UUIDs hold only digits, letters and dashes.
+    loginKey_ = key;
     std::string common = commonQuery();
     Wire wire;
     wire.method = POST;
     wire.url = wire.logUrl = APP_HTTP_SERVICE_URL() + net_path::kLogin;
     wire.body = wire.logBody = "ukey=" + key + "&" + common;
-    log::info("startLoginRequest url=" + wire.logUrl);
-    log::info("startLoginRequest data=" + wire.logBody);
+    note("startLoginRequest url=", wire.logUrl);
+    note("startLoginRequest data=", wire.logBody);
     send(wire, &HttpRequest::onLoginAnswer);
 }
 
@@ -78,7 +79,7 @@ void HttpRequest::onLoginAnswer(const HttpResponse& response) {
         // Known as soon as it arrives, before any line could carry it.
         if (token) log::addSecret(*token);
     }
-    log::info("dealLoginResponse data:" + net::tokenlessAnswer(response.body, token.value_or(profile().getToken())));
+    note("dealLoginResponse data:", net::tokenlessAnswer(response.body, token.value_or(profile().getToken())));
 
     bool ok = answer && net::codeOf(*answer) == kServiceCodeOk && uid && !uid->empty() && token && !token->empty();
     if (!ok) {
@@ -110,12 +111,12 @@ void HttpRequest::getPassLevel(HttpCallback done) {
 
 void HttpRequest::passLevelAttempt() {
     Wire wire = accountGet(net_path::kPassLevel);
-    log::info("getPassLevel url=" + wire.logUrl);
+    note("getPassLevel url=", wire.logUrl);
     send(wire, &HttpRequest::onPassLevelAnswer);
 }
 
 void HttpRequest::onPassLevelAnswer(const HttpResponse& response) {
-    log::info("getPassLevelCallBack response:" + loggable(response));
+    note("getPassLevelCallBack response:", loggable(response));
     std::optional<nlohmann::json> answer;
     if (answered(response)) answer = net::decodeObject(response.body);
     std::optional<int> level;
@@ -142,7 +143,7 @@ void HttpRequest::getPropCount(HttpCallback done) {
 
 void HttpRequest::propCountAttempt() {
     Wire wire = accountGet(net_path::kGetLoot);
-    log::info("getPropCount url=" + wire.logUrl);
+    note("getPropCount url=", wire.logUrl);
     send(wire, &HttpRequest::onPropCountAnswer);
 }
 
@@ -181,13 +182,13 @@ void HttpRequest::userInfoAttempt() {
     // This body carries uid and token as they are, unlike the other requests.
     wire.body = "uid=" + player.getUid() + "&token=" + player.getToken() + "&" + common;
     wire.logBody = "uid=" + player.getUid() + "&token=" + net::kTokenMask + "&" + common;
-    log::info("startGetUserInfoRequest url=" + wire.logUrl);
-    log::info("startGetUserInfoRequest data=" + wire.logBody);
+    note("startGetUserInfoRequest url=", wire.logUrl);
+    note("startGetUserInfoRequest data=", wire.logBody);
     send(wire, &HttpRequest::onUserInfoAnswer);
 }
 
 void HttpRequest::onUserInfoAnswer(const HttpResponse& response) {
-    log::info("dealGetUserInfoResponse data:" + loggable(response));
+    note("dealGetUserInfoResponse data:", loggable(response));
     std::optional<nlohmann::json> answer;
     if (answered(response)) answer = net::decodeObject(response.body);
     std::optional<int> coin, power;
@@ -233,13 +234,13 @@ void HttpRequest::bindAttempt() {
     wire.url = wire.logUrl = APP_HTTP_SERVICE_URL() + net_path::kBindImsi;
     wire.body = accountQuery(false) + "&" + common;
     wire.logBody = accountQuery(true) + "&" + common;
-    log::info("startBindRequest url=" + wire.logUrl);
-    log::info("startBindRequest data=" + wire.logBody);
+    note("startBindRequest url=", wire.logUrl);
+    note("startBindRequest data=", wire.logBody);
     send(wire, &HttpRequest::onBindAnswer);
 }
 
 void HttpRequest::onBindAnswer(const HttpResponse& response) {
-    log::info("dealBindResponse data:" + loggable(response));
+    note("dealBindResponse data:", loggable(response));
     std::optional<nlohmann::json> answer;
     if (answered(response)) answer = net::decodeObject(response.body);
     std::optional<int> code = answer ? net::codeOf(*answer) : std::nullopt;

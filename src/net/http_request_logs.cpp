@@ -48,7 +48,7 @@ void HttpRequest::loginLogAttempt() {
     std::string url = APP_HTTP_LOG_SERVICE_URL() + net_path::kLoginLog +
                       net::getUploadLogCommonkey(device().device(), visibleSize(), network);
     profile().saveTestUrl(url);
-    log::info("startUploadLoginLogRequest url=" + net::urlDecode(url));
+    note("startUploadLoginLogRequest url=", net::urlDecode(url));
     send(serviceGet(url), &HttpRequest::onLoginLogAnswer);
 }
 
@@ -77,7 +77,7 @@ void HttpRequest::suggestAttempt() {
     std::string url = APP_HTTP_LOG_SERVICE_URL() + net_path::kSuggest +
                       net::getUploadSuggesCommonKey(device().device(), visibleSize(), network, star, suggest);
     profile().saveTestUrl(url);
-    log::info("startUploadSuggestRequest url=" + url);
+    note("startUploadSuggestRequest url=", url);
     send(serviceGet(url), &HttpRequest::onSuggestAnswer);
 }
 
@@ -103,7 +103,7 @@ void HttpRequest::checkUpdateAttempt() {
     std::string network = device().getNetWorkState().value_or("");
     std::string url = APP_HTTP_UPDATE_SERVICE_URL() + net_path::kUpdate + "?" +
                       net::getUploadLogCommonkey(device().device(), visibleSize(), network);
-    log::info("startCheckUpdate url=" + url);
+    note("startCheckUpdate url=", url);
     send(serviceGet(url), &HttpRequest::onCheckUpdateAnswer);
 }
 

@@ -40,6 +40,22 @@ std::string withoutToken(std::string text, const std::string& token) {
     return text;
 }
 
+std::string maskedIdentity(const std::string& value) {
+    if (value.size() <= kIdentityShown) return std::string(value.size(), '*');
+    return std::string(value.size() - kIdentityShown, '*') + value.substr(value.size() - kIdentityShown);
+}
+
+std::string withoutIdentities(std::string text, const std::vector<std::string>& identities) {
+    for (const std::string& id : identities) {
+        if (id.size() < kShortestIdentity) continue;
+        std::string masked = maskedIdentity(id);
+        replaceAll(text, id, masked);
+        std::string encoded = urlEncode(id);
+        if (encoded != id) replaceAll(text, encoded, masked);
+    }
+    return text;
+}
+
 std::string tokenlessAnswer(const std::string& body, const std::string& knownToken) {
     nlohmann::json value = nlohmann::json::parse(body, nullptr, false);
     if (value.is_discarded()) return withoutToken(body, knownToken);
