@@ -1,6 +1,9 @@
 #include "platform/manual_clock.h"
 
 #include <ctime>
+#include <iomanip>
+#include <locale>
+#include <sstream>
 
 namespace velmora {
 
@@ -24,9 +27,11 @@ std::string ManualClock::dateTimeText(int64_t seconds) const {
     std::time_t shifted = static_cast<std::time_t>(seconds + offset_);
     std::tm tm{};
     gmtime_r(&shifted, &tm);
-    char buf[64];
-    std::strftime(buf, sizeof buf, "%c", &tm);
-    return buf;
+    // The C locale's form, as the system clock writes it.
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << std::put_time(&tm, "%c");
+    return out.str();
 }
 
 }  // namespace velmora

@@ -4,6 +4,7 @@
 // child saw committed or the one it was committing, never a mix and never a broken file.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,7 +20,12 @@ namespace velmora {
 namespace {
 
 constexpr int kKills = 200;
-constexpr int kMaxKillDelayUs = 6000;
+constexpr int kMaxKillDelayUs = 4000;
+// Every fourth child is killed at a random moment after it starts, most often while it opens
+// the file and recovers the last kill's leftovers; the others once their first save is in,
+// so the kills land among the saves however slowly the child starts (under the sanitizers).
+constexpr int kEarlyKillEvery = 4;
+constexpr int kFirstSaveWaitMs = 10000;
 constexpr int kChildMaxSaves = 1'000'000;  // never reached: the child is always killed first
 constexpr int kCounters = 16;
 // A long text spreads one save over several pages, so a kill can land between them.
@@ -65,14 +71,28 @@ std::string profileFault(const KeyValueStore& store, int64_t generation) {
     _exit(0);
 }
 
+// Waits (bounded) until the child has reported a save or has died.
+void awaitFirstSave(int fd) {
+    pollfd p{fd, POLLIN, 0};
+    ::poll(&p, 1, kFirstSaveWaitMs);
+}
+
 int64_t lastReported(int fd) {
     int64_t last = -1, value = 0;
     while (::read(fd, &value, sizeof value) == sizeof value) last = value;
     return last;
 }
 
+// A killed process leaves its writes in the kernel's page cache, on any file system, so the
+// file may live in memory: that spares the test a disk sync per save.
+std::filesystem::path fastFolderBase() {
+    std::error_code ec;
+    if (std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0) return "/dev/shm";
+    return std::filesystem::temp_directory_path();
+}
+
 TEST(ProfileStoreUnderKill, EveryReopenedStoreHoldsTheOldOrTheNewWholeProfile) {
-    test::TempFolder folder;
+    test::TempFolder folder(fastFolderBase());
     std::string path = folder.file("profile.sqlite");
     std::mt19937 random(20261223);
     std::uniform_int_distribution<int> delayUs(0, kMaxKillDelayUs);
@@ -90,6 +110,7 @@ TEST(ProfileStoreUnderKill, EveryReopenedStoreHoldsTheOldOrTheNewWholeProfile) {
             saveForever(path, pipeFds[1]);
         }
         ::close(pipeFds[1]);
+        if (round % kEarlyKillEvery != 0) awaitFirstSave(pipeFds[0]);
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
         ::kill(child, SIGKILL);
         int status = 0;
@@ -113,8 +134,8 @@ TEST(ProfileStoreUnderKill, EveryReopenedStoreHoldsTheOldOrTheNewWholeProfile) {
         ASSERT_EQ(profileFault(*store, generation), "") << "in save " << generation;
         committed = generation;
     }
-    // The kills must have landed among the saves, not all before the first one.
-    EXPECT_GT(roundsThatSaved, kKills / 4);
+    // The waiting rounds must have seen saves committed, or the test proved nothing.
+    EXPECT_GE(roundsThatSaved, kKills - kKills / kEarlyKillEvery);
 }
 
 }  // namespace
