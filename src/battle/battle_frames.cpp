@@ -1,0 +1,24 @@
+#include "battle/battle_frames.h"
+
+#include "engine/color.h"  // before the director, which uses it
+#include "engine/director.h"
+
+namespace velmora::battle::frames {
+
+bool has(const std::string& name) {
+    Director* director = Director::current();
+    return director != nullptr && director->getSpriteFrameCache().hasSpriteFrame(name);
+}
+
+Size sizeOf(const std::string& name) {
+    if (!has(name)) return {};
+    return Director::current()->getSpriteFrameCache().getSpriteFrameByName(name)->originalSize;
+}
+
+std::vector<std::shared_ptr<SpriteFrame>> numbered(const std::string& prefix, int most) {
+    Director* director = Director::current();
+    if (director == nullptr) return {};
+    return director->getSpriteFrameCache().numberedFrames(prefix, most);
+}
+
+}  // namespace velmora::battle::frames

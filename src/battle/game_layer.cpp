@@ -1,0 +1,121 @@
+#include "battle/game_layer.h"
+
+#include "battle/alien.h"
+#include "battle/battle_frames.h"
+#include "battle/battle_sound.h"
+#include "battle/mweapon_sprite.h"
+#include "engine/color.h"
+#include "engine/director.h"
+#include "host/ad_mob_util.h"
+#include "model/global_data.h"
+#include "model/process_state.h"
+
+namespace velmora::battle {
+
+namespace {
+const char* const kBackground = "psd/MainBG.png";
+}
+
+GameLayer::GameLayer() = default;
+GameLayer::~GameLayer() = default;
+
+std::shared_ptr<GameLayer> GameLayer::createLayer() {
+    auto layer = std::make_shared<GameLayer>();
+    layer->ctor();
+    if (g_adManager != nullptr) g_adManager->hideAdMobUtil();
+    return layer;
+}
+
+void GameLayer::ctor() {
+    GlobalData& data = *globalData;
+    const Size2 visible = data.visibleSize();
+    screen_ = Size(static_cast<float>(visible.width), static_cast<float>(visible.height));
+    reports_ = std::make_unique<DataReportUtils>(data.hostBridge());
+    loop_ = std::make_unique<BattleLoop>(data, *reports_, *this);
+
+    // 1. What the battle began with, and held until the screen is ready.
+    gameStartWeaponSKind = data.getPlayerWeaponKind();
+    const int64_t now = data.clock().nowSeconds();
+    data.random().seed(static_cast<uint64_t>(now));
+    every_game_begin_date = data.clock().dateTimeText(now);
+    data.initGameSceneSlowState();
+
+    // 2. Item state and the battle's counters start afresh.
+    data.initPosPropVector();
+    data.initPasPropVector();
+    column_ = std::make_unique<ItemColumn>(visible, Size2{frames::sizeOf("posProp10.png").width,
+                                                          frames::sizeOf("posProp10.png").height});
+    data.setGameAlienNum(0);
+    data.setCurGold(0);
+    data.setCurGoldMagn(1);
+    posProp01_used_count = posProp02_used_count = posProp03_used_count = posProp04_used_count = 0;
+    posProp05_used_count = pasProp01_used_count = pasProp02_used_count = 0;
+
+    // 3. Two copies of the background, one screen apart, bottom first.
+    for (int i = 0; i < 2; ++i) {
+        auto bg = Sprite::create(kBackground);
+        bg->setPosition(screen_.width / 2, screen_.height * (0.5f + i));
+        addChild(bg, MAP_ZORDER);
+        backgrounds_.push_back(bg);
+    }
+
+    // 4. The display.
+    data.setCurProcess(100);
+    buildDisplay();
+    setGoldNumber(0);
+
+    // 5. to 7. Alien life, the craft and the level's aliens.
+    data.setCurLifePoint(data.getSumLifePoint());
+    craft_ = MWeaponSprite::createMWeapon(data.getPlayerPlaneKind(), data.getPlayerWeaponKind());
+    addChild(craft_, PLAYER_ZORDER);
+    data.setResumeState(0);
+    std::vector<AlienData> aliens = data.createAlienVector(data.getCurLevel());
+
+    // 8. and 9. Input, then play at once.
+    registerInput();
+    data.setGameSceneSlowState(false);
+    scheduleUpdate();
+    loop_->start(std::move(aliens));
+}
+
+void GameLayer::update(float dt) { gameUpdate(dt); }
+
+void GameLayer::gameUpdate(float dt) {
+    steer();  // held arrows steer even while the battle is held
+    loop_->update(dt);
+}
+
+void GameLayer::steer() {
+    const Size size = craft_->getContentSize();
+    const auto target = ArrowSteering::target(held_, {craft_->getPositionX(), craft_->getPositionY()},
+                                              {size.width, size.height}, {screen_.width, screen_.height});
+    if (target) craft_->setTargetPoint(Vec2(static_cast<float>(target->x), static_cast<float>(target->y)));
+}
+
+void GameLayer::scrollBackground(double dt) {
+    const float step = static_cast<float>(dt * kScrollSpeed);
+    for (auto& bg : backgrounds_) bg->setPositionY(bg->getPositionY() - step);
+    if (backgrounds_.front()->getPositionY() < -screen_.height / 2) {
+        // The lower copy goes one screen above the upper one and becomes the upper.
+        auto lower = backgrounds_.front();
+        lower->setPositionY(backgrounds_.back()->getPositionY() + screen_.height);
+        backgrounds_.erase(backgrounds_.begin());
+        backgrounds_.push_back(lower);
+    }
+}
+
+bool GameLayer::craftWaitsForRevive() { return craft_->isResume(); }
+bool GameLayer::craftDestroyed() { return craft_->isDestroyed(); }
+
+void GameLayer::releaseAlien(const AlienData& record) { addChild(Alien::createAlien(record), ALIEN_ZORDER); }
+
+void GameLayer::playEndSound(bool won) {
+    if (won) sound::gameWin();
+    else sound::gameFaile();
+}
+
+void GameLayer::itemVectorUpdate(double /*dt*/) {
+    column_->refresh(globalData->getPosPropVector(), globalData->getPasPropVector(), *this);
+}
+
+}  // namespace velmora::battle
