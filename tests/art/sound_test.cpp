@@ -1,0 +1,164 @@
+// The sounds must be real MP3 at 44.1 kHz that the game's mixer decodes, of the lengths the
+// battle needs, and never clipped.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "res_catalogue.h"
+
+namespace velmora::art_test {
+namespace {
+
+constexpr int kRate = 44100;
+
+struct Decoded {
+  std::vector<std::int16_t> samples;  // mono
+  double seconds() const { return static_cast<double>(samples.size()) / kRate; }
+};
+
+// Walks the MPEG frame headers: every frame must be MPEG-1 Layer III at 44.1 kHz, back to
+// back from the first one to the end of the file.
+struct FrameWalk {
+  int frames = 0;
+  bool all_44k = true;
+  bool contiguous = true;
+};
+
+FrameWalk walk_frames(const std::vector<unsigned char>& d) {
+  static const int kBitrates[16] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0};
+  FrameWalk w;
+  std::size_t i = 0;
+  // Skip an ID3v2 tag if there is one.
+  if (d.size() > 10 && d[0] == 'I' && d[1] == 'D' && d[2] == '3')
+    i = 10 + ((d[6] & 0x7f) << 21 | (d[7] & 0x7f) << 14 | (d[8] & 0x7f) << 7 | (d[9] & 0x7f));
+  while (i + 4 <= d.size()) {
+    if (d[i] != 0xff || (d[i + 1] & 0xfe) != 0xfa) {  // sync, MPEG-1, Layer III
+      if (d.size() - i == 128 && d[i] == 'T' && d[i + 1] == 'A' && d[i + 2] == 'G') break;
+      w.contiguous = false;
+      break;
+    }
+    int bitrate = kBitrates[d[i + 2] >> 4];
+    int rate_index = (d[i + 2] >> 2) & 3;
+    int padding = (d[i + 2] >> 1) & 1;
+    if (rate_index != 0) w.all_44k = false;
+    if (bitrate == 0) {
+      w.contiguous = false;
+      break;
+    }
+    i += static_cast<std::size_t>(144000 * bitrate / kRate + padding);
+    ++w.frames;
+  }
+  return w;
+}
+
+class SoundTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    Mix_Init(MIX_INIT_MP3);
+    ASSERT_EQ(Mix_OpenAudio(kRate, AUDIO_S16SYS, 1, 1024), 0) << Mix_GetError();
+  }
+  static void TearDownTestSuite() {
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+
+  static Decoded decode(const std::string& name) {
+    Decoded out;
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&freq, &format, &channels);
+    Mix_Chunk* chunk = Mix_LoadWAV((res_dir() / "sounds" / name).c_str());
+    if (!chunk || freq != kRate || format != AUDIO_S16SYS || channels < 1) {
+      if (chunk) Mix_FreeChunk(chunk);
+      return out;
+    }
+    const auto* s = reinterpret_cast<const std::int16_t*>(chunk->abuf);
+    std::size_t frames = chunk->alen / sizeof(std::int16_t) / static_cast<std::size_t>(channels);
+    for (std::size_t i = 0; i < frames; ++i) out.samples.push_back(s[i * static_cast<std::size_t>(channels)]);
+    Mix_FreeChunk(chunk);
+    return out;
+  }
+};
+
+struct SoundCase {
+  const char* name;
+  double min_seconds, max_seconds;
+};
+
+// The shot plays on every volley (every 0.15 s), effects are short, the music loops.
+const SoundCase kSounds[] = {
+    {"music_shot.mp3", 0.03, 0.15},      {"music_explosion.mp3", 0.2, 1.5},
+    {"add_gold.mp3", 0.1, 1.0},          {"prop_good.mp3", 0.15, 1.2},
+    {"prop_bad.mp3", 0.15, 1.2},         {"game_win.mp3", 0.8, 3.0},
+    {"game_faile.mp3", 0.8, 3.0},        {"music_bg.mp3", 30.0, 90.0},
+};
+
+TEST_F(SoundTest, EverySoundIsAnMp3At44100Hz) {
+  for (const auto& s : kSounds) {
+    SCOPED_TRACE(s.name);
+    std::ifstream in(res_dir() / "sounds" / s.name, std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_FALSE(bytes.empty());
+    FrameWalk w = walk_frames(bytes);
+    EXPECT_GT(w.frames, 1);
+    EXPECT_TRUE(w.all_44k);
+    EXPECT_TRUE(w.contiguous);
+  }
+}
+
+TEST_F(SoundTest, DecodedLengthsFitTheirUse) {
+  for (const auto& s : kSounds) {
+    Decoded d = decode(s.name);
+    ASSERT_FALSE(d.samples.empty()) << s.name << ": " << Mix_GetError();
+    EXPECT_GE(d.seconds(), s.min_seconds) << s.name;
+    EXPECT_LE(d.seconds(), s.max_seconds) << s.name;
+  }
+}
+
+TEST_F(SoundTest, NothingClipsAndNothingIsSilent) {
+  for (const auto& s : kSounds) {
+    Decoded d = decode(s.name);
+    ASSERT_FALSE(d.samples.empty()) << s.name;
+    int peak = 0;
+    for (std::int16_t v : d.samples) peak = std::max(peak, std::abs(static_cast<int>(v)));
+    EXPECT_LT(peak, 32000) << s.name << " reaches full scale";
+    EXPECT_GT(peak, 8000) << s.name << " is too quiet";
+  }
+}
+
+// The background track repeats for the whole game: its end must flow into its start with
+// no gap, click or jump in loudness.
+TEST_F(SoundTest, BackgroundTrackLoopsSeamlessly) {
+  Decoded d = decode("music_bg.mp3");
+  ASSERT_GT(d.samples.size(), static_cast<std::size_t>(kRate));
+  const std::size_t window = kRate / 10;
+  auto rms = [&](std::size_t from) {
+    double sum = 0;
+    for (std::size_t i = from; i < from + window; ++i) sum += double(d.samples[i]) * d.samples[i];
+    return std::sqrt(sum / window);
+  };
+  double head = rms(0), tail = rms(d.samples.size() - window);
+  EXPECT_GT(head, 300) << "the loop starts with silence";
+  EXPECT_GT(tail, 300) << "the loop ends with silence";
+  EXPECT_LT(std::max(head, tail) / std::min(head, tail), 3.0);
+  // The jump across the loop point is no larger than the track's usual sample steps.
+  std::vector<int> steps;
+  for (std::size_t i = 1; i < d.samples.size(); i += 97)
+    steps.push_back(std::abs(d.samples[i] - d.samples[i - 1]));
+  std::sort(steps.begin(), steps.end());
+  int typical_large = steps[steps.size() * 99 / 100];
+  int seam = std::abs(d.samples.front() - d.samples.back());
+  EXPECT_LE(seam, typical_large) << "click at the loop point";
+}
+
+}  // namespace
+}  // namespace velmora::art_test
