@@ -130,6 +130,13 @@ void CurlHttpTransport::poll() {
         if (done) done(response);
 }
 
+void CurlHttpTransport::closeIdleConnections() {
+    if (!transfers_.empty()) return;
+    // The connection cache belongs to the multi handle: a new handle starts with none.
+    curl_multi_cleanup(static_cast<CURLM*>(multi_));
+    multi_ = curl_multi_init();
+}
+
 void CurlHttpTransport::waitForActivity(int maxWaitMs) {
     if (transfers_.empty()) return;
     curl_multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, maxWaitMs, nullptr);

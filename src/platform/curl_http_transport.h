@@ -29,6 +29,10 @@ public:
     // loop that has no frames to wait on (tests, tools); the game never calls it.
     void waitForActivity(int maxWaitMs);
 
+    // Closes the connections curl keeps open for reuse, so a service stopping next does
+    // not wait for them to time out. Does nothing while a transfer is open.
+    void closeIdleConnections();
+
 private:
     struct Transfer;
     void* multi_ = nullptr;  // CURLM*, kept opaque so this header does not pull in curl

@@ -153,6 +153,15 @@ TEST_F(TransportTest, ACompletionMaySendTheNextRequest) {
     EXPECT_EQ(server.requests().size(), 3u);
 }
 
+TEST_F(TransportTest, ClosingIdleConnectionsLeavesTheTransportUsable) {
+    server.standing("/s", Reply::json("{}"));
+    ASSERT_TRUE(fetch(get("/s")));
+    transport.closeIdleConnections();
+    auto again = fetch(get("/s"));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->status, 200);
+}
+
 TEST_F(TransportTest, AnAnswerPastTheSizeLimitIsNoAnswer) {
     server.queue("/big", {Reply::http(200, std::string(CurlHttpTransport::kMaxResponseBytes + 1, 'x'))});
     auto r = fetch(get("/big"));

@@ -1,0 +1,175 @@
+// The client against the real game service on loopback: the login chain, purchases and the
+// other account operations change the account as the screens expect, a repeat of one
+// purchase is applied once, the bind and its refusal pick the right account, and the
+// token never reaches the log.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "net/net_fixture.h"
+#include "net/url_codec.h"
+#include "server/game_server.h"
+
+namespace velmora::nettest {
+namespace {
+
+constexpr const char* kOtherImsi = "4600098765432109";
+
+class GameServiceTest : public NetTest {
+protected:
+    GameServiceTest() {
+        char pattern[] = "/tmp/velmora-net-service-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        if (made) folder_ = made;
+        server::ServerConfig config;
+        config.dbPath = folder_ + "/service.db";
+        config.latestVersion = "2000";
+        started_ = service.start(config);
+        net::setServiceUrls(service.baseUrl(), service.baseUrl(), service.baseUrl());
+    }
+    ~GameServiceTest() override {
+        transport.closeIdleConnections();
+        service.stop();
+        std::error_code ignored;
+        if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
+    }
+    void SetUp() override { ASSERT_TRUE(started_) << service.lastError(); }
+
+    HttpResult one(const std::function<void(HttpRequest&, HttpCallback)>& start) {
+        auto results = run(start);
+        EXPECT_EQ(results.size(), 1u);
+        return results.empty() ? HttpResult{} : results[0];
+    }
+    HttpResult login(bool force = false) {
+        return one([force](HttpRequest& c, HttpCallback cb) { c.startLoginRequest(cb, force); });
+    }
+    void useImsi(const std::string& imsi) {
+        host.answer(DEVICE_GET_IMSI, HostCallResult::text(imsi));
+        g_device->initDeviceData();
+    }
+
+    server::GameServer service;
+    std::string folder_;
+    bool started_ = false;
+};
+
+TEST_F(GameServiceTest, ALoginChainAndAPurchaseWorkAndTheTokenStaysOutOfTheLog) {
+    ASSERT_EQ(login().result, HTTP_REQUEST_SUCCESS);
+    const std::string token = profile->getToken();
+    ASSERT_GE(token.size(), 16u);
+    EXPECT_FALSE(profile->getUid().empty());
+    EXPECT_EQ(profile->getCurLevel(), 1);  // a new player
+    EXPECT_EQ(profile->getPlayerGold(), 60);
+    EXPECT_EQ(profile->getPlayerAP(), 60);
+    ASSERT_EQ(phyTimes.size(), 1u);
+
+    HttpResult gold = one([](HttpRequest& c, HttpCallback cb) { c.startAddGoldRequest(800, "sign add", cb); });
+    ASSERT_EQ(gold.result, HTTP_REQUEST_SUCCESS);
+    EXPECT_EQ(gold.data, 860);
+
+    HttpResult bought = one([](HttpRequest& c, HttpCallback cb) { c.startBuyPropRequest("weapon01", 200, 1, cb); });
+    ASSERT_EQ(bought.result, HTTP_REQUEST_SUCCESS);
+    EXPECT_EQ(bought.code, 200);
+    EXPECT_EQ(bought.data, 660);
+
+    auto buyWeapon02 = [](HttpRequest& c, HttpCallback cb) { c.startBuyPropRequest("weapon02", 300, 1, cb); };
+    EXPECT_EQ(one(buyWeapon02).data, 360);
+    EXPECT_EQ(one(buyWeapon02).data, 60);
+    // More than the gold left: refused, which is an answer and not a failure.
+    HttpResult refused = one(buyWeapon02);
+    EXPECT_EQ(refused.result, HTTP_REQUEST_SUCCESS);
+    EXPECT_EQ(refused.code, 400);
+
+    ASSERT_EQ(one([](HttpRequest& c, HttpCallback cb) { c.uploadPropCount(1, 1, cb); }).result, HTTP_REQUEST_SUCCESS);
+    HttpResult spent = one([](HttpRequest& c, HttpCallback cb) { c.startSubPhyRequest(5, cb); });
+    EXPECT_EQ(spent.result, HTTP_REQUEST_SUCCESS);
+    EXPECT_EQ(spent.code, 200);
+    EXPECT_EQ(spent.data, 55);
+    profile->setCurLevel(2);
+    ASSERT_EQ(one([](HttpRequest& c, HttpCallback cb) { c.uploadPassLevel(cb); }).result, HTTP_REQUEST_SUCCESS);
+    HttpResult phy = one([](HttpRequest& c, HttpCallback cb) { c.startAddPhyRequest(5, "game pass", cb); });
+    EXPECT_EQ(phy.result, HTTP_REQUEST_SUCCESS);
+    EXPECT_EQ(phy.data, 60);
+
+    // The next start reads back what the service kept.
+    ASSERT_EQ(login().result, HTTP_REQUEST_SUCCESS);
+    EXPECT_EQ(profile->getCurLevel(), 2);
+    EXPECT_EQ(profile->getWeaponCountByKind(SK_WEAPON01), 1);
+    EXPECT_EQ(profile->getPlayerGold(), 60);  // 860 - 200 - 300 - 300
+
+    std::string log = capturedLog();
+    for (const std::string& t : {token, profile->getToken()}) {
+        EXPECT_EQ(log.find(t), std::string::npos);
+        EXPECT_EQ(log.find(net::urlEncode(t)), std::string::npos);
+    }
+}
+
+TEST_F(GameServiceTest, ARepeatedPurchaseOnTheSameInstanceIsAppliedOnce) {
+    ASSERT_EQ(login().result, HTTP_REQUEST_SUCCESS);
+    ASSERT_EQ(one([](HttpRequest& c, HttpCallback cb) { c.startAddGoldRequest(800, "sign add", cb); }).data, 860);
+
+    auto client = HttpRequest::create(context);
+    std::vector<HttpResult> results;
+    auto record = [&](const HttpResult& r) { results.push_back(r); };
+    client->startBuyPropRequest("weapon01", 200, 1, record);
+    ASSERT_TRUE(drain());
+    // As a screen's "try again" would after a lost answer: the same body and request id.
+    client->startBuyPropRequest("weapon01", 200, 1, record, /*isRetry=*/true);
+    ASSERT_TRUE(drain());
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[0].data, 660);
+    EXPECT_EQ(results[1].code, 200);
+    EXPECT_EQ(results[1].data, 660);
+
+    ASSERT_EQ(one([](HttpRequest& c, HttpCallback cb) { c.startGetUserInfoRequest(cb); }).result, HTTP_REQUEST_SUCCESS);
+    EXPECT_EQ(profile->getPlayerGold(), 660);
+}
+
+TEST_F(GameServiceTest, ADeviceAccountIsBoundToANewSimAndKeptFromThenOn) {
+    host.answer(DEVICE_GET_IMSI, HostCallResult::text(""));
+    g_device->initDeviceData();
+    ASSERT_EQ(login().result, HTTP_REQUEST_SUCCESS);
+    const std::string deviceUid = profile->getUid();
+    ASSERT_EQ(one([](HttpRequest& c, HttpCallback cb) { c.startAddGoldRequest(800, "sign add", cb); }).data, 860);
+
+    useImsi(kOtherImsi);
+    ASSERT_EQ(login().result, HTTP_REQUEST_SUCCESS);
+    EXPECT_FALSE(profile->getIsNeedBind());
+    EXPECT_EQ(profile->getUid(), deviceUid);
+
+    // From now on the SIM logs in, to the same account and its gold.
+    ASSERT_EQ(login().result, HTTP_REQUEST_SUCCESS);
+    EXPECT_EQ(profile->getUid(), deviceUid);
+    EXPECT_EQ(profile->getPlayerGold(), 860);
+}
+
+TEST_F(GameServiceTest, ASimWithAnAccountOfItsOwnIsPlayedOnThatAccount) {
+    // The SIM's own account exists first...
+    ASSERT_EQ(login().result, HTTP_REQUEST_SUCCESS);
+    const std::string simUid = profile->getUid();
+    // ...and this device also made one by UUID, which now wants binding.
+    profile->satLocalUuid("22222222-3333-4444-8555-666666666666");
+    profile->setIsNeedBind(true);
+    ASSERT_EQ(login().result, HTTP_REQUEST_SUCCESS);
+    EXPECT_EQ(profile->getUid(), simUid);
+    EXPECT_TRUE(profile->getIsNeedBind());
+}
+
+TEST_F(GameServiceTest, TheUpdateCheckAndTheUploadsAreAnswered) {
+    HttpResult update = one([](HttpRequest& c, HttpCallback cb) { c.startCheckUpdate(cb); });
+    ASSERT_EQ(update.result, HTTP_REQUEST_SUCCESS);
+    ASSERT_EQ(update.code, 200);
+    EXPECT_EQ(update.fileName, "123456789_2000.apk");
+    EXPECT_EQ(update.downloadUrl.rfind(service.baseUrl() + "/brev/apk/api/download/", 0), 0u) << update.downloadUrl;
+
+    HttpResult feedback = one([](HttpRequest& c, HttpCallback cb) { c.startUploadSuggestRequest(5, std::string(" "), cb); });
+    EXPECT_EQ(feedback.result, HTTP_REQUEST_SUCCESS);
+    log::clearCaptured();
+    HttpRequest::create(context)->startUploadLoginLogRequest();
+    ASSERT_TRUE(drain());
+    EXPECT_NE(capturedLog().find("uploadLoginLogRequestCB success"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace velmora::nettest
