@@ -1,0 +1,113 @@
+// The books: after many clients buy and add at once, every balance equals the sum of its
+// ledger rows and no gold went negative; and the audit does notice books that disagree.
+#include "server/ledger_audit.h"
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "server/sqlite_connection.h"
+#include "server_fixture.h"
+
+namespace velmora::server::testing {
+namespace {
+
+using Ledger = ServerFixture;
+
+constexpr int kAccounts = 6;
+constexpr int kClientsPerAccount = 3;
+constexpr int kRoundsPerClient = 40;
+
+TEST_F(Ledger, ConcurrentPurchasesAndAdditionsKeepEveryBalanceOnItsLedger) {
+    std::vector<Session> sessions;
+    for (int i = 0; i < kAccounts; ++i) sessions.push_back(login("crowd-" + std::to_string(i)));
+
+    std::atomic<int64_t> added[kAccounts] = {};
+    std::atomic<int64_t> spent[kAccounts] = {};
+    std::atomic<int> bought[kAccounts] = {};
+    std::atomic<int> failures{0};
+    std::vector<std::thread> clients;
+    for (int a = 0; a < kAccounts; ++a) {
+        for (int c = 0; c < kClientsPerAccount; ++c) {
+            clients.emplace_back([&, a] {
+                httplib::Client http("127.0.0.1", server.port());
+                const Session& s = sessions[a];
+                const std::string query = "?" + s.auth() + "&" + kCommonQuery;
+                for (int round = 0; round < kRoundsPerClient; ++round) {
+                    auto add = http.Post(("/qeno/game/api/recharge/coin" + query).c_str(),
+                                         R"({"price":200,"remark":"auto add"})", "application/json;charset=UTF-8");
+                    if (add && add->status == 200) {
+                        added[a] += 200;
+                    } else {
+                        ++failures;
+                    }
+                    // Costs more than one addition, so some purchases meet too little gold.
+                    auto buy = http.Post(("/qeno/game/api/buy" + query).c_str(),
+                                         R"({"gameItem":"weapon02","price":300,"num":1})",
+                                         "application/json;charset=UTF-8");
+                    nlohmann::json answer = buy ? nlohmann::json::parse(buy->body, nullptr, false) : nlohmann::json();
+                    if (!buy || buy->status != 200) {
+                        ++failures;
+                    } else if (answer["code"] == 200) {
+                        spent[a] += 300;
+                        ++bought[a];
+                    }
+                }
+            });
+        }
+    }
+    for (std::thread& t : clients) t.join();
+    EXPECT_EQ(failures.load(), 0);
+
+    for (int a = 0; a < kAccounts; ++a) {
+        EXPECT_EQ(coinOf(sessions[a]), 60 + added[a] - spent[a]) << "account " << a;
+        Reply loot = get("/qeno/game/api/get/loot?" + sessions[a].auth());
+        EXPECT_EQ(loot.data()[1]["num"], bought[a].load());
+    }
+    LedgerAuditResult audit = LedgerAudit::run(config.dbPath);
+    EXPECT_EQ(audit.accounts, kAccounts);
+    for (const LedgerMismatch& m : audit.mismatches) {
+        ADD_FAILURE() << "uid " << m.uid << " " << m.currency << " balance " << m.balance << " ledger " << m.ledgerSum;
+    }
+}
+
+TEST_F(Ledger, EveryRowNamesItsRequest) {
+    Session s = login("booked");
+    ASSERT_EQ(addCoin(s, 800, "sign add", {{"X-Request-Id", "r-1"}}).code(), 200);
+    SqliteConnection db(config.dbPath);
+    SqliteQuery q = db.query(
+        "SELECT path, remark, amount, balance_after, request_id, time_ms FROM ledger WHERE uid = ? AND currency = 'coin' "
+        "ORDER BY id");
+    q.bind(1, std::stoll(s.uid));
+    ASSERT_TRUE(q.step());
+    EXPECT_EQ(q.text(1), "open");
+    EXPECT_EQ(q.int64(2), 60);
+    ASSERT_TRUE(q.step());
+    EXPECT_EQ(q.text(0), "/qeno/game/api/recharge/coin");
+    EXPECT_EQ(q.text(1), "sign add");
+    EXPECT_EQ(q.int64(2), 800);
+    EXPECT_EQ(q.int64(3), 860);
+    EXPECT_EQ(q.text(4), "r-1");
+    EXPECT_EQ(q.int64(5), kStartMillis);
+    EXPECT_FALSE(q.step());
+}
+
+TEST_F(Ledger, AuditFindsABalanceChangedBehindTheLedgersBack) {
+    Session s = login("tampered");
+    ASSERT_EQ(addCoin(s, 800, "sign add").code(), 200);
+    ASSERT_TRUE(LedgerAudit::run(config.dbPath).mismatches.empty());
+    {
+        SqliteConnection db(config.dbPath);
+        SqliteQuery q = db.query("UPDATE accounts SET coin = coin + 1 WHERE uid = ?");
+        q.bind(1, std::stoll(s.uid));
+        q.run();
+    }
+    LedgerAuditResult audit = LedgerAudit::run(config.dbPath);
+    ASSERT_EQ(audit.mismatches.size(), 1u);
+    EXPECT_EQ(audit.mismatches[0].currency, "coin");
+    EXPECT_EQ(audit.mismatches[0].balance, 861);
+    EXPECT_EQ(audit.mismatches[0].ledgerSum, 860);
+}
+
+}  // namespace
+}  // namespace velmora::server::testing

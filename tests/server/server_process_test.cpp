@@ -1,0 +1,101 @@
+// velmora-server as its own process: bad arguments are named and exit with 2, and the
+// accounts survive a kill of the process.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <nlohmann/json.hpp>
+
+#include "child_server.h"
+#include "server/cli_options.h"
+#include "server_fixture.h"
+
+namespace velmora::server::testing {
+namespace {
+
+TEST(CliOptions, ReadsEveryOption) {
+    CliResult r = CliOptions::parse({"--port", "0", "--bind", "0.0.0.0", "--db", "/tmp/a.db", "--latest-version",
+                                     "1.2.3", "--packages", "/srv/apk", "--threads", "8", "--log-requests"});
+    ASSERT_FALSE(r.error) << *r.error;
+    EXPECT_EQ(r.config.port, 0);
+    EXPECT_EQ(r.config.bind, "0.0.0.0");
+    EXPECT_EQ(r.config.dbPath, "/tmp/a.db");
+    EXPECT_EQ(r.config.latestVersion, "1.2.3");
+    EXPECT_EQ(r.config.packagesDir, "/srv/apk");
+    EXPECT_EQ(r.config.threads, 8u);
+    EXPECT_TRUE(r.config.logRequests);
+    CliResult defaults = CliOptions::parse({});
+    EXPECT_EQ(defaults.config.bind, "127.0.0.1") << "only loopback unless asked";
+}
+
+TEST(CliOptions, BadArgumentsAreNamed) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string named;
+    };
+    const std::vector<Case> cases = {
+        {{"--port", "http"}, "--port"},       {{"--port", "70000"}, "--port"},  {{"--port", "-1"}, "--port"},
+        {{"--port"}, "--port"},               {{"--bind", "localhost;rm"}, "--bind"},
+        {{"--db", ""}, "--db"},               {{"--latest-version", "../x"}, "--latest-version"},
+        {{"--threads", "0"}, "--threads"},    {{"--verbose"}, "--verbose"},
+    };
+    for (const Case& c : cases) {
+        CliResult r = CliOptions::parse(c.arguments);
+        ASSERT_TRUE(r.error) << c.named;
+        EXPECT_NE(r.error->find(c.named), std::string::npos) << *r.error;
+    }
+}
+
+TEST(ServerProcess, BadArgumentExitsWithTwo) {
+    ChildServer child({"--port", "not-a-port"});
+    ASSERT_TRUE(child.started());
+    EXPECT_EQ(child.waitExit(), 2);
+}
+
+TEST(ServerProcess, AccountsSurviveAKill) {
+    TempFolder folder;
+    std::string db = (folder.path() / "service.db").string();
+    std::string uid, token;
+    {
+        ChildServer first({"--port", "0", "--db", db});
+        ASSERT_TRUE(first.started());
+        std::optional<int> port = first.port();
+        ASSERT_TRUE(port);
+        httplib::Client http("127.0.0.1", *port);
+        auto login = http.Post("/qeno/game/api/autoLogin", "ukey=survivor&" + kCommonQuery,
+                               "application/x-www-form-urlencoded");
+        ASSERT_TRUE(login);
+        nlohmann::json data = nlohmann::json::parse(login->body)["data"];
+        uid = data["uid"];
+        token = data["token"];
+        std::string query = "?uid=" + uid + "&token=" + token + "&" + kCommonQuery;
+        auto add = http.Post(("/qeno/game/api/recharge/coin" + query).c_str(), R"({"price":4800,"remark":"sign add"})",
+                             "application/json;charset=UTF-8");
+        ASSERT_TRUE(add);
+        ASSERT_EQ(nlohmann::json::parse(add->body)["data"], 4860);
+        auto level = http.Get(("/qeno/game/api/pass/save" + query + "&num=2").c_str());
+        ASSERT_TRUE(level);
+        first.signal(SIGKILL);
+        EXPECT_EQ(first.waitExit(), 128 + SIGKILL);
+    }
+    ChildServer second({"--port", "0", "--db", db});
+    std::optional<int> port = second.port();
+    ASSERT_TRUE(port);
+    httplib::Client http("127.0.0.1", *port);
+    // The token handed out before the crash still works.
+    auto info = http.Post("/qeno/game/api/user/info", "uid=" + uid + "&token=" + token + "&" + kCommonQuery,
+                          "application/x-www-form-urlencoded");
+    ASSERT_TRUE(info);
+    EXPECT_EQ(nlohmann::json::parse(info->body)["data"]["coin"], 4860);
+    auto pass = http.Get(("/qeno/game/api/pass?uid=" + uid + "&token=" + token).c_str());
+    ASSERT_TRUE(pass);
+    EXPECT_EQ(nlohmann::json::parse(pass->body)["data"], 2);
+    auto again = http.Post("/qeno/game/api/autoLogin", "ukey=survivor&" + kCommonQuery,
+                           "application/x-www-form-urlencoded");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(nlohmann::json::parse(again->body)["data"]["uid"], uid);
+    second.signal(SIGTERM);
+    EXPECT_EQ(second.waitExit(), 0) << "a polite stop ends cleanly";
+}
+
+}  // namespace
+}  // namespace velmora::server::testing
