@@ -2,12 +2,14 @@
 //   velmora-artgen --out DIR              write the resource tree into DIR
 //   velmora-artgen --contact-sheet FILE   write one picture of every frame with its name
 //   velmora-artgen --contact-pages DIR    the same, one picture per sheet
+//   velmora-artgen --preview DIR          mock-ups of the main screens made from the frames
 //   --font PATH                           typeface for fixed words in pictures
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "contact_sheet.h"
+#include "preview_screens.h"
 #include "resource_tree.h"
 #include "text_face.h"
 
@@ -17,13 +19,13 @@ constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/wqy/wqy-microhei
 int usage() {
   std::fprintf(stderr,
                "usage: velmora-artgen [--font PATH] [--out DIR] [--contact-sheet FILE.png]"
-               " [--contact-pages DIR]\n");
+               " [--contact-pages DIR] [--preview DIR]\n");
   return 2;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string out, contact, pages, font = kDefaultFont;
+  std::string out, contact, pages, preview, font = kDefaultFont;
   for (int i = 1; i < argc; ++i) {
     bool has_value = i + 1 < argc;
     if (std::strcmp(argv[i], "--out") == 0 && has_value)
@@ -32,12 +34,14 @@ int main(int argc, char** argv) {
       contact = argv[++i];
     else if (std::strcmp(argv[i], "--contact-pages") == 0 && has_value)
       pages = argv[++i];
+    else if (std::strcmp(argv[i], "--preview") == 0 && has_value)
+      preview = argv[++i];
     else if (std::strcmp(argv[i], "--font") == 0 && has_value)
       font = argv[++i];
     else
       return usage();
   }
-  if (out.empty() && contact.empty() && pages.empty()) return usage();
+  if (out.empty() && contact.empty() && pages.empty() && preview.empty()) return usage();
 
   velmora::art::TextFace::load(font);
   if (!velmora::art::TextFace::face()) {
@@ -49,11 +53,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "velmora-artgen: %s\n", error.c_str());
     return 1;
   }
-  if (!contact.empty() || !pages.empty()) {
+  if (!contact.empty() || !pages.empty() || !preview.empty()) {
     velmora::art::ArtBook book;
     velmora::art::ResourceTree::draw_all(book);
     bool ok = (contact.empty() || velmora::art::ContactSheet::write(book, contact, &error)) &&
-              (pages.empty() || velmora::art::ContactSheet::write_pages(book, pages, &error));
+              (pages.empty() || velmora::art::ContactSheet::write_pages(book, pages, &error)) &&
+              (preview.empty() || velmora::art::PreviewScreens::write(book, preview, &error));
     if (!ok) {
       std::fprintf(stderr, "velmora-artgen: %s\n", error.c_str());
       return 1;
