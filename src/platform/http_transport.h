@@ -10,8 +10,9 @@ namespace velmora {
 
 // A service that does not accept the connection, or does not finish its answer, within
 // these times has failed this attempt; the caller's retry rule then decides what follows.
+// With six attempts at most, a silent service is reported within half a minute.
 inline constexpr int kHttpConnectTimeoutMs = 3000;
-inline constexpr int kHttpTotalTimeoutMs = 8000;
+inline constexpr int kHttpTotalTimeoutMs = 5000;
 
 struct HttpRequestSpec {
     std::string method = "GET";  // GET or POST

@@ -24,6 +24,7 @@ public:
     explicit SpyTransport(HttpTransport& inner) : inner_(inner) {}
     void send(const HttpRequestSpec& request, Completion done) override {
         ++sent;
+        last = request;
         if (onSend) onSend(sent);
         inner_.send(request, std::move(done));
     }
@@ -31,6 +32,7 @@ public:
     int pending() const override { return inner_.pending(); }
     std::function<void(int)> onSend;
     int sent = 0;
+    HttpRequestSpec last;
 
 private:
     HttpTransport& inner_;
@@ -191,6 +193,18 @@ TEST_F(AccountOperationsTest, ThePassedLevelSaveTakesAnyAnswerAndReadsTheLevelAt
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].target.rfind("/qeno/game/api/pass/save?num=12&", 0), 0u) << sent[0].target;
     EXPECT_EQ(sent[1].target.rfind("/qeno/game/api/pass/save?num=13&", 0), 0u) << sent[1].target;
+}
+
+TEST_F(AccountOperationsTest, EveryAttemptCarriesTheTimeOutsOfItsContext) {
+    EXPECT_EQ(net::NetContext{}.connectTimeoutMs, kHttpConnectTimeoutMs);
+    EXPECT_EQ(net::NetContext{}.totalTimeoutMs, kHttpTotalTimeoutMs);
+    SpyTransport spy(transport);
+    context.transport = &spy;
+    server.standing(kSaveLoot, Reply::json("{}"));
+    run([](HttpRequest& c, HttpCallback cb) { c.uploadPropCount(1, 2, cb); });
+    ASSERT_EQ(spy.sent, 1);
+    EXPECT_EQ(spy.last.connectTimeoutMs, kTestConnectTimeoutMs);
+    EXPECT_EQ(spy.last.totalTimeoutMs, kTestTotalTimeoutMs);
 }
 
 TEST_F(AccountOperationsTest, TheStockSaveResendsItsCountAndKind) {
