@@ -33,13 +33,25 @@ void battle_space(Canvas& c) {
 void hub_backdrop(Canvas& c) {
   SpacePainter::paint(c, {hex(0x050a24), hex(0x6a1f8a), hex(0x0a5aa0), 0.6, 800, 11}, false);
   double w = c.width(), h = c.height();
-  // A large planet rising over the bottom edge, with an atmosphere glow.
+  // A large planet rising over the bottom edge, lit from above, with an atmosphere glow.
   double pr = w * 0.75, px = w / 2, py = h + pr - h * 0.2;
-  c.light(px, py, pr * 1.12, hex(0x19f0ff, 0.35));
+  c.light(px, py, pr * 1.1, hex(0x19f0ff, 0.45));
   c.circle(px, py, pr);
-  c.fill_radial(hex(0x3a6fd8), hex(0x070d26), px, py - pr * 0.8, pr * 1.1);
+  c.fill_radial(hex(0x3f7fe0), hex(0x060c2a), px, py - pr - 260, 820);
+  c.save();
   c.circle(px, py, pr);
-  c.stroke(hex(0x9ff6ff, 0.8), 4);
+  c.clip();
+  // Cloud bands drifting across the lit face.
+  for (int i = 0; i < 7; ++i) {
+    double by = py - pr + 40 + i * 34 + (i % 2) * 9;
+    c.ellipse(px + (i % 3 - 1) * 160, by, pr * (0.55 + 0.06 * (i % 3)), 9 + (i % 2) * 5);
+    c.fill(hex(0xbfe9ff, 0.13 - 0.012 * i));
+  }
+  c.restore();
+  c.circle(px, py, pr);
+  c.stroke(hex(0x9ff6ff, 0.85), 4);
+  c.circle(px, py, pr - 8);
+  c.stroke(hex(0x19f0ff, 0.25), 10);
   // A smaller ringed moon high on the left.
   double mx = w * 0.14, my = h * 0.22, mr = 70;
   c.light(mx, my, mr * 2, hex(0xff3cac, 0.25));

@@ -64,13 +64,13 @@ void level_box(Canvas& c, const Rgba& accent) {
 
 void result_box(Canvas& c, bool won) {
   Rgba accent = won ? pal::gold : pal::magenta;
-  Widgets::frame(c, accent, 110);
+  Widgets::frame(c, accent, 90);
   double w = c.width();
   if (won) {
     // A crown of stars over the title band.
     for (int i = -1; i <= 1; ++i) {
       double r = i == 0 ? 44 : 32;
-      double x = w / 2 + i * 90, y = i == 0 ? 58 : 70;
+      double x = w / 2 + i * 90, y = i == 0 ? 52 : 62;
       c.light(x, y, r * 1.6, pal::gold.with_alpha(0.6));
       c.star(x, y, r, r * 0.45, 5);
       c.fill_vertical(pal::focus_hot, pal::orange, y - r, y + r, true);
@@ -133,7 +133,7 @@ void pause_plate(Canvas& c, bool focused) {
   Widgets::frame(c, focused ? pal::focus : pal::cyan_deep, 0);
   double w = c.width();
   // The resume button at the top of the plate.
-  double cx = w / 2, cy = 130, r = 70;
+  double cx = w / 2, cy = 100, r = 62;
   if (focused) c.light(cx, cy, r * 2.2, pal::focus.with_alpha(0.6));
   c.circle(cx, cy, r);
   if (focused)
@@ -158,17 +158,17 @@ void draw_battle_ui_sheet(ArtBook& book) {
     Widgets::coin(c, 42, 42, 34);
   });
   book.frame(kSheet, "physical.png", 76, 76, [](Canvas& c) { Widgets::bolt(c, 38, 38, 32); });
-  book.frame(kSheet, "pass_pop_up_windows.png", 860, 540,
+  book.frame(kSheet, "pass_pop_up_windows.png", 800, 470,
              [](Canvas& c) { result_box(c, true); });
-  book.frame(kSheet, "game_overpop_up_windows.png", 860, 540,
+  book.frame(kSheet, "game_overpop_up_windows.png", 800, 470,
              [](Canvas& c) { result_box(c, false); });
-  book.frame(kSheet, "gameover_frame.png", 720, 420,
+  book.frame(kSheet, "gameover_frame.png", 680, 400,
              [](Canvas& c) { Widgets::frame(c, pal::violet, 0); });
-  book.frame(kSheet, "pop_windows_2_big.png", 900, 600, revive_box);
+  book.frame(kSheet, "pop_windows_2_big.png", 860, 580, revive_box);
   book.frame(kSheet, "loading.png", 170, 170, countdown_ring);
-  book.frame(kSheet, "suspend_bg_unselected.png", 1160, 560,
+  book.frame(kSheet, "suspend_bg_unselected.png", 1100, 450,
              [](Canvas& c) { pause_plate(c, false); });
-  book.frame(kSheet, "suspend_bg_selected.png", 1160, 560,
+  book.frame(kSheet, "suspend_bg_selected.png", 1100, 450,
              [](Canvas& c) { pause_plate(c, true); });
 }
 

@@ -10,13 +10,13 @@
 namespace velmora::art {
 namespace {
 constexpr const char* kSheet = "weapon";
-constexpr int kTile = 220;        // plane tiles of the plane list
-constexpr int kButton = 240;      // the hub's plane and sub-weapon buttons
-constexpr int kArmsW = 260;       // sub-weapon pictures
-constexpr int kArmsH = 250;
+constexpr int kTile = 190;        // plane tiles of the plane list
+constexpr int kButton = 200;      // the hub's plane and sub-weapon buttons
+constexpr int kArmsW = 230;       // sub-weapon pictures
+constexpr int kArmsH = 220;
 constexpr int kWeaponFrameW = 310;  // the focus frame around a sub-weapon picture
 constexpr int kWeaponFrameH = 300;
-constexpr int kPlaneFrame = 250;  // the focus frame around a plane tile
+constexpr int kPlaneFrame = 214;  // the focus frame around a plane tile
 
 const Rgba kWeaponAccent[4] = {pal::cyan, hex(0xff5252), pal::cyan, hex(0xffb300)};
 
@@ -47,7 +47,7 @@ void weapon_on_tile(Canvas& c, int sub, double inset, bool focused) {
 
 void hub_button(Canvas& c, bool focused, const ArtBook::Painter& content) {
   content(c);
-  if (focused) Widgets::focus_ring(c, 10, 30);
+  if (focused) Widgets::focus_ring(c, 8, 28);
 }
 
 void empty_slot(Canvas& c, double inset) {
@@ -101,7 +101,7 @@ void draw_craft_sheet(ArtBook& book) {
     for (bool focused : {false, true})
       book.frame(kSheet, name2("left_plane", kind, focused ? "selected" : ""), kButton, kButton,
                  [=](Canvas& c) {
-                   hub_button(c, focused, [=](Canvas& cc) { plane_on_tile(cc, kind, 18, focused); });
+                   hub_button(c, focused, [=](Canvas& cc) { plane_on_tile(cc, kind, 14, focused); });
                  });
   }
   for (int sub = 1; sub <= 3; ++sub) {
@@ -110,14 +110,14 @@ void draw_craft_sheet(ArtBook& book) {
     for (bool focused : {false, true})
       book.frame(kSheet, name2("right_weapon", sub, focused ? "selected" : ""), kButton, kButton,
                  [=](Canvas& c) {
-                   hub_button(c, focused, [=](Canvas& cc) { weapon_on_tile(cc, sub, 18, focused); });
+                   hub_button(c, focused, [=](Canvas& cc) { weapon_on_tile(cc, sub, 14, focused); });
                  });
   }
-  book.frame(kSheet, "arms_menu.png", kButton, kButton, [](Canvas& c) { empty_slot(c, 18); });
+  book.frame(kSheet, "arms_menu.png", kButton, kButton, [](Canvas& c) { empty_slot(c, 14); });
   book.frame(kSheet, "arms_menu_selected.png", kButton, kButton, [](Canvas& c) {
-    hub_button(c, true, [](Canvas& cc) { empty_slot(cc, 18); });
+    hub_button(c, true, [](Canvas& cc) { empty_slot(cc, 14); });
   });
-  book.frame(kSheet, "arms_bg.png", 1360, 300, list_backdrop);
+  book.frame(kSheet, "arms_bg.png", 1180, 270, list_backdrop);
   book.frame(kSheet, "kuang_plane.png", kPlaneFrame, kPlaneFrame,
              [](Canvas& c) { Widgets::focus_ring(c, 8, 30); });
   book.frame(kSheet, "kuang_weapon.png", kWeaponFrameW, kWeaponFrameH,

@@ -8,8 +8,8 @@
 namespace velmora::art {
 namespace {
 constexpr double kPi = 3.14159265358979323846;
-constexpr int kExplodeFrames = 14;
-constexpr int kExplodeSize = 240;
+constexpr int kExplodeFrames = 12;
+constexpr int kExplodeSize = 200;
 constexpr int kTailFrames = 8;
 constexpr int kTailW = 44;
 constexpr int kTailH = 92;

@@ -29,14 +29,14 @@ void rating_star(Canvas& c, bool lit) {
 }  // namespace
 
 void draw_feedback_sheet(ArtBook& book) {
-  book.frame(kSheet, "layer_bg.png", 1100, 720,
+  book.frame(kSheet, "layer_bg.png", 1000, 660,
              [](Canvas& c) { Widgets::frame(c, pal::cyan, 110); });
-  book.frame(kSheet, "star_bar_ufc.png", 860, 110, [](Canvas& c) { star_row(c, false); });
-  book.frame(kSheet, "star_bar_fc.png", 860, 110, [](Canvas& c) { star_row(c, true); });
+  book.frame(kSheet, "star_bar_ufc.png", 780, 100, [](Canvas& c) { star_row(c, false); });
+  book.frame(kSheet, "star_bar_fc.png", 780, 100, [](Canvas& c) { star_row(c, true); });
   book.frame(kSheet, "star_ufc.png", 72, 72, [](Canvas& c) { rating_star(c, false); });
   book.frame(kSheet, "star_fc.png", 72, 72, [](Canvas& c) { rating_star(c, true); });
-  book.frame(kSheet, "button_ufc.png", 300, 100, [](Canvas& c) { Widgets::button(c, false); });
-  book.frame(kSheet, "button_fc.png", 300, 100, [](Canvas& c) { Widgets::button(c, true); });
+  book.frame(kSheet, "button_ufc.png", 280, 96, [](Canvas& c) { Widgets::button(c, false); });
+  book.frame(kSheet, "button_fc.png", 280, 96, [](Canvas& c) { Widgets::button(c, true); });
 }
 
 }  // namespace velmora::art

@@ -8,7 +8,7 @@
 namespace velmora::art {
 namespace {
 constexpr const char* kSheet = "setmeal";
-constexpr int kCardW = 460, kCardH = 640;
+constexpr int kCardW = 420, kCardH = 600;
 
 void card(Canvas& c, bool focused) {
   double w = c.width(), h = c.height();

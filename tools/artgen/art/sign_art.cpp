@@ -9,9 +9,11 @@
 namespace velmora::art {
 namespace {
 constexpr const char* kSheet = "sign";
-constexpr int kCardW = 300, kCardH = 300;
+constexpr int kCardW = 280, kCardH = 280;
+// Marks over the cards are stamps, smaller than the cards they sit on.
+constexpr int kStamp = 200;
 // Day 7 spans both rows: two cards and the row gap between them.
-constexpr int kTallH = 640;
+constexpr int kTallH = 600;
 constexpr int kFrameW = 1720, kFrameH = 1040;
 constexpr int kTitleBand = 230;
 
@@ -46,9 +48,8 @@ void day_gold(Canvas& c, int day) {
 
 void stamp(Canvas& c, bool claimed) {
   double w = c.width(), h = c.height();
-  c.rounded_rect(12, 12, w - 24, h - 24, 26);
-  c.fill(claimed ? hex(0x000000, 0.45) : hex(0x1a1a1a, 0.62));
-  double cx = w / 2, cy = h / 2, r = std::min(w, h) * 0.3;
+  double cx = w / 2, cy = h / 2, r = std::min(w, h) * 0.4;
+  c.light(cx, cy, r * 1.25, hex(0x000000, 0.7));
   c.circle(cx, cy, r);
   c.fill(claimed ? hex(0x0c5a34, 0.85) : hex(0x4a0f1e, 0.8), true);
   c.stroke(claimed ? hex(0x2effa0) : hex(0xff6b6b), 6);
@@ -103,9 +104,10 @@ void draw_sign_sheet(ArtBook& book) {
     Widgets::sparkle(c, 40, 40, 14, pal::focus_hot);
     Widgets::sparkle(c, 222, 60, 11, pal::focus_hot);
   });
-  book.frame(kSheet, "signed_bg.png", kCardW, kCardH, [](Canvas& c) { stamp(c, true); });
-  book.frame(kSheet, "unsigned_bg.png", kCardW, kCardH, [](Canvas& c) { stamp(c, false); });
-  book.frame(kSheet, "day7_signed_bg.png", kCardW, kTallH, [](Canvas& c) { stamp(c, true); });
+  book.frame(kSheet, "signed_bg.png", kStamp, kStamp, [](Canvas& c) { stamp(c, true); });
+  book.frame(kSheet, "unsigned_bg.png", kStamp, kStamp, [](Canvas& c) { stamp(c, false); });
+  book.frame(kSheet, "day7_signed_bg.png", kStamp + 40, kStamp + 40,
+             [](Canvas& c) { stamp(c, true); });
   book.frame(kSheet, "sign_click.png", 220, 70, claim_tag);
   book.frame(kSheet, "bt_ok_fc.png", 280, 100, ok_button);
   book.image("plist/sign/sign_bg_frame.png", kFrameW, kFrameH, sign_frame);
