@@ -61,6 +61,8 @@ bool GameServer::start(const ServerConfig& config) {
     http_->set_keep_alive_max_count(kKeepAliveRequests);
     http_->set_read_timeout(kReadTimeoutSeconds);
     http_->set_write_timeout(kWriteTimeoutSeconds);
+    // Answers are small and written in pieces; without this each one waits on a delayed ACK.
+    http_->set_tcp_nodelay(true);
     router_ = std::make_unique<ApiRouter>(*http_, *context_, config_.logRequests);
     AccountApi::addRoutes(*router_);
     WalletApi::addRoutes(*router_);

@@ -1,5 +1,6 @@
 #include "server/sqlite_account_store.h"
 
+#include <chrono>
 #include <utility>
 
 #include "server/game_rules.h"
@@ -17,6 +18,7 @@ constexpr int64_t kRequestIdRetentionMs = 7LL * 24 * 3600 * 1000;
 constexpr const char* kLoginPath = "/qeno/game/api/autoLogin";
 constexpr const char* kOpeningRemark = "open";
 constexpr const char* kRefillRemark = "refill";
+constexpr auto kCheckpointInterval = std::chrono::seconds(1);
 
 constexpr const char* kSelectAccount =
     "SELECT uid, coin, power, power_time_ms, level, loot1, loot2, loot3, power_credits "
@@ -76,9 +78,38 @@ private:
 SqliteAccountStore::SqliteAccountStore(std::string path)
     : path_(std::move(path)), writer_(std::make_unique<SqliteConnection>(path_)) {
     SqliteSchema::create(*writer_);
+    writer_->exec("PRAGMA wal_autocheckpoint=0");
+    checkpointer_ = std::thread([this] { runCheckpoints(); });
 }
 
-SqliteAccountStore::~SqliteAccountStore() = default;
+SqliteAccountStore::~SqliteAccountStore() {
+    {
+        std::lock_guard<std::mutex> lock(checkpointMutex_);
+        stopping_ = true;
+    }
+    checkpointWake_.notify_all();
+    checkpointer_.join();
+}
+
+void SqliteAccountStore::runCheckpoints() {
+    std::unique_ptr<SqliteConnection> db;
+    try {
+        db = std::make_unique<SqliteConnection>(path_);
+    } catch (const StoreError&) {
+        return;  // the writer checkpoints when it closes
+    }
+    std::unique_lock<std::mutex> lock(checkpointMutex_);
+    while (!checkpointWake_.wait_for(lock, kCheckpointInterval, [this] { return stopping_; })) {
+        lock.unlock();
+        try {
+            // PASSIVE copies what no reader still needs and never waits for a lock.
+            db->exec("PRAGMA wal_checkpoint(PASSIVE)");
+        } catch (const StoreError&) {
+            // Busy or failed this time; the next round tries again.
+        }
+        lock.lock();
+    }
+}
 
 std::unique_ptr<SqliteConnection> SqliteAccountStore::takeReader() {
     {

@@ -2,8 +2,11 @@
 // The account store on one SQLite file in WAL mode. Reads run in parallel on pooled
 // connections; every change goes through the one writer connection, one at a time, so
 // writers never fight over the lock and a change is one BEGIN IMMEDIATE transaction.
+// A background thread checkpoints the log once a second instead of the writer doing it.
+#include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -30,6 +33,7 @@ public:
 private:
     class ReaderLease;
     std::unique_ptr<SqliteConnection> takeReader();
+    void runCheckpoints();
     void returnReader(std::unique_ptr<SqliteConnection> connection);
 
     std::string path_;
@@ -37,6 +41,12 @@ private:
     std::unique_ptr<SqliteConnection> writer_;
     std::mutex readersMutex_;
     std::vector<std::unique_ptr<SqliteConnection>> readers_;
+    // Moves the write-ahead log into the database file off the writer's path, so the
+    // file system's flush never holds up a purchase.
+    std::mutex checkpointMutex_;
+    std::condition_variable checkpointWake_;
+    bool stopping_ = false;
+    std::thread checkpointer_;
 };
 
 }  // namespace velmora::server
