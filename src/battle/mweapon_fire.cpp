@@ -32,7 +32,8 @@ std::shared_ptr<BulletProp> spreadRecord(int bulletKind, const SpreadShot& shot)
 void MWeaponSprite::addBullet(std::shared_ptr<BulletProp> record, Vec2 at) {
     Node* layer = getParent();
     if (layer == nullptr) return;
-    auto bullet = Bullet::createBullet(record->bKind, std::move(record));
+    const int kind = record->bKind;
+    auto bullet = Bullet::createBullet(kind, std::move(record));
     bullet->setPosition(at);
     layer->addChild(bullet, PBULLET_ZORDER);
 }
