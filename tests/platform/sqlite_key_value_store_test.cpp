@@ -186,6 +186,23 @@ TEST_F(ProfileStore, TheFileIsKeptInWalMode) {
     sqlite3_close(db);
 }
 
+TEST_F(ProfileStore, ARowOfAnUnknownFormIsLeftUnreadAndTheRestLoads) {
+    {
+        auto store = open();
+        store->setInt("gold", 3);
+        ASSERT_TRUE(store->flush());
+    }
+    // Written by hand: a text-kind row holding a number, a bool-kind row holding text.
+    rawExec("INSERT INTO profile_values VALUES ('odd', 2, 5), ('odder', 0, 'yes')");
+    auto store = open();
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(store->movedAsideTo().empty());
+    EXPECT_EQ(store->getInt("gold"), 3);
+    EXPECT_FALSE(store->has("odd"));
+    EXPECT_FALSE(store->has("odder"));
+    EXPECT_THAT(log::captured(), Contains(HasSubstr("value of odd has an unknown form")));
+}
+
 // --- files that are not a readable profile ---------------------------------------------
 
 // Builds a sound store with many rows, then overwrites its pages after the first with
