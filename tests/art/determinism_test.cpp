@@ -16,7 +16,7 @@ std::vector<char> bytes_of(const std::filesystem::path& p) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-TEST(Determinism, ASecondRunWritesByteIdenticalPicturesAndSounds) {
+TEST(ArtDeterminism, ASecondRunWritesByteIdenticalPicturesAndSounds) {
   std::filesystem::path tool = std::filesystem::path(VELMORA_BINARY_DIR) / "tools" / "velmora-artgen";
   ASSERT_TRUE(std::filesystem::exists(tool));
   std::filesystem::path out = std::filesystem::temp_directory_path() /

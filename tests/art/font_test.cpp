@@ -41,23 +41,23 @@ std::vector<Uint32> code_points(const std::string& s) {
   return out;
 }
 
-class FontTest : public ::testing::TestWithParam<const char*> {
+class ArtFonts : public ::testing::TestWithParam<const char*> {
  protected:
   static void SetUpTestSuite() { ASSERT_EQ(TTF_Init(), 0) << TTF_GetError(); }
   static void TearDownTestSuite() { TTF_Quit(); }
 };
 
-TEST(TextList, HoldsTheGamesChineseTexts) {
+TEST(ArtTextList, HoldsTheGamesChineseTexts) {
   std::vector<std::string> texts = game_texts();
   EXPECT_NE(std::find(texts.begin(), texts.end(), "真的要退出游戏吗？"), texts.end());
   EXPECT_NE(std::find(texts.begin(), texts.end(), "外星人: "), texts.end());
 }
 
-TEST(TextList, DecodesUtf8AndSkipsEscapes) {
+TEST(ArtTextList, DecodesUtf8AndSkipsEscapes) {
   EXPECT_EQ(code_points("外a\\n星"), (std::vector<Uint32>{0x5916, 'a', 0x661f}));
 }
 
-TEST_P(FontTest, HasAGlyphForEveryCharacterOfEveryText) {
+TEST_P(ArtFonts, HasAGlyphForEveryCharacterOfEveryText) {
   TTF_Font* font = TTF_OpenFont((res_dir() / "fonts" / GetParam()).c_str(), 30);
   ASSERT_NE(font, nullptr) << TTF_GetError();
   int missing = 0;
@@ -76,10 +76,10 @@ TEST_P(FontTest, HasAGlyphForEveryCharacterOfEveryText) {
   TTF_CloseFont(font);
 }
 
-INSTANTIATE_TEST_SUITE_P(GameFonts, FontTest,
+INSTANTIATE_TEST_SUITE_P(GameFonts, ArtFonts,
                          ::testing::Values("NormalFont.ttf", "AlienFont.ttc"));
 
-TEST(FontFiles, LicenceTravelsWithTheFonts) {
+TEST(ArtFontFiles, LicenceTravelsWithTheFonts) {
   EXPECT_TRUE(std::filesystem::is_regular_file(res_dir() / "fonts" / "wqy-microhei-copyright.txt"));
 }
 

@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kScreenW = 1920, kScreenH = 1080;
 
-class PictureTest : public ::testing::Test {
+class ArtPictures : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
@@ -26,7 +26,7 @@ class PictureTest : public ::testing::Test {
 };
 
 // Hit tests use the alien picture's own size, so it must match the nominal size of its kind.
-TEST_F(PictureTest, AlienFramesHaveTheirKindsNominalSizes) {
+TEST_F(ArtPictures, AlienFramesHaveTheirKindsNominalSizes) {
   const struct {
     const char* name;
     int w, h;
@@ -41,7 +41,7 @@ TEST_F(PictureTest, AlienFramesHaveTheirKindsNominalSizes) {
 }
 
 // The craft is drawn at 1.4 and its fire pattern is placed from its size.
-TEST_F(PictureTest, PlaneFramesAreAHundredToAHundredAndThirtyWide) {
+TEST_F(ArtPictures, PlaneFramesAreAHundredToAHundredAndThirtyWide) {
   for (int kind = 1; kind <= 5; ++kind)
     for (int sub = 0; sub <= 3; ++sub) {
       std::string name = "plane" + std::to_string(kind) + "00" + std::to_string(sub) + ".png";
@@ -54,7 +54,7 @@ TEST_F(PictureTest, PlaneFramesAreAHundredToAHundredAndThirtyWide) {
     }
 }
 
-TEST_F(PictureTest, BeamReachesAboutTheScreensHeight) {
+TEST_F(ArtPictures, BeamReachesAboutTheScreensHeight) {
   for (int n = 1; n <= 3; ++n) {
     std::string name = "s02Bullet0" + std::to_string(n) + ".png";
     const SheetFrame* f = frame(name);
@@ -64,7 +64,7 @@ TEST_F(PictureTest, BeamReachesAboutTheScreensHeight) {
   }
 }
 
-TEST_F(PictureTest, FullScreenPicturesCoverTheDesignScreen) {
+TEST_F(ArtPictures, FullScreenPicturesCoverTheDesignScreen) {
   for (const char* p : {"psd/MainBG.png", "psd/MainLayerBg.png", "guide/guide1.png",
                         "guide/guide5.png"}) {
     Picture pic = load_picture(res_dir() / p);
@@ -85,7 +85,7 @@ double row_difference(const Picture& p, int a, int b) {
 
 // Two copies stacked one above the other scroll in battle: the bottom row must run on into
 // the top row as smoothly as neighbouring rows inside the picture do.
-TEST_F(PictureTest, BattleBackgroundIsSeamlessWhenStacked) {
+TEST_F(ArtPictures, BattleBackgroundIsSeamlessWhenStacked) {
   Picture bg = load_picture(res_dir() / "psd/MainBG.png");
   ASSERT_EQ(bg.h, kScreenH);
   double inside = 0;
@@ -114,7 +114,7 @@ double picture_difference(const Picture& a, const Picture& b) {
 
 // A focused control must differ clearly from its normal twin, over a real share of its
 // area, and have the same size so that swapping them does not move the layout.
-TEST_F(PictureTest, FocusedFramesStandOutFromTheirNormalTwins) {
+TEST_F(ArtPictures, FocusedFramesStandOutFromTheirNormalTwins) {
   const std::pair<const char*, const char*> twins[] = {
       {"btn_start.png", "btn_start_selected.png"},
       {"side_bar_button.png", "side_bar_button_selected.png"},
@@ -154,7 +154,7 @@ TEST_F(PictureTest, FocusedFramesStandOutFromTheirNormalTwins) {
 }
 
 // The normal twin of the focus frames is see-through, so it hides nothing behind it.
-TEST_F(PictureTest, UnfocusedFrameIsTransparent) {
+TEST_F(ArtPictures, UnfocusedFrameIsTransparent) {
   const SheetFrame* f = frame("tou_ming_zhe_zhao.png");
   ASSERT_NE(f, nullptr);
   Picture p = frame_picture(*f);
@@ -163,7 +163,7 @@ TEST_F(PictureTest, UnfocusedFrameIsTransparent) {
 }
 
 // Kinds that play differently must look different, not just be recoloured copies.
-TEST_F(PictureTest, AlienAndPlaneKindsDifferInShape) {
+TEST_F(ArtPictures, AlienAndPlaneKindsDifferInShape) {
   auto silhouette_difference = [&](const std::string& x, const std::string& y) {
     Picture a = frame_picture(*frame(x)), b = frame_picture(*frame(y));
     int w = std::min(a.w, b.w), h = std::min(a.h, b.h), differ = 0;

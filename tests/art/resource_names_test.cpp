@@ -8,7 +8,7 @@ namespace velmora::art_test {
 namespace {
 
 std::string numbered(const std::string& prefix, int n) {
-  char buf[8];
+  char buf[16];
   std::snprintf(buf, sizeof buf, "%02d", n);
   return prefix + buf + ".png";
 }
@@ -22,7 +22,7 @@ int series_length(const std::map<std::string, SheetFrame>& frames, const std::st
   return n;
 }
 
-class ResourceNamesTest : public ::testing::Test {
+class ArtResourceNames : public ::testing::Test {
  protected:
   void SetUp() override {
     names_ = load_resource_names();
@@ -36,16 +36,16 @@ class ResourceNamesTest : public ::testing::Test {
   std::map<std::string, SheetFrame> frames_;
 };
 
-TEST_F(ResourceNamesTest, EveryNamedFileExists) {
+TEST_F(ArtResourceNames, EveryNamedFileExists) {
   for (const auto& f : names_.files)
     EXPECT_TRUE(std::filesystem::is_regular_file(res_dir() / f)) << f;
 }
 
-TEST_F(ResourceNamesTest, EveryNamedFrameIsHeldByALoadedSheet) {
+TEST_F(ArtResourceNames, EveryNamedFrameIsHeldByALoadedSheet) {
   for (const auto& f : names_.frames) EXPECT_TRUE(frames_.count(f)) << f;
 }
 
-TEST_F(ResourceNamesTest, AnimationSeriesHaveEnoughFramesAndStayWithinTheirBounds) {
+TEST_F(ArtResourceNames, AnimationSeriesHaveEnoughFramesAndStayWithinTheirBounds) {
   // The fewest frames that still make a readable animation of each kind.
   const std::map<std::string, int> at_least = {
       {"a_explode", 8}, {"a_hurt", 4}, {"m_explode", 10}, {"effect_tail", 5}};
@@ -62,7 +62,7 @@ TEST_F(ResourceNamesTest, AnimationSeriesHaveEnoughFramesAndStayWithinTheirBound
   }
 }
 
-TEST_F(ResourceNamesTest, EveryBulletKindHasThreeToFiveFrames) {
+TEST_F(ArtResourceNames, EveryBulletKindHasThreeToFiveFrames) {
   const char* kinds[] = {"m01Bullet", "m02Bullet", "m03Bullet", "m04Bullet",
                          "m05Bullet", "s01Bullet", "s02Bullet", "s03Bullet"};
   for (const char* k : kinds) {

@@ -10,7 +10,7 @@ namespace {
 
 constexpr int kMaxTextureSide = 2048;
 
-class SheetLayout : public ::testing::Test {
+class ArtSheetLayout : public ::testing::Test {
  protected:
   void SetUp() override {
     sheets_ = load_sheets(&error_);
@@ -21,7 +21,7 @@ class SheetLayout : public ::testing::Test {
   std::string error_;
 };
 
-TEST(PlistNumbers, ParsesRectanglesAndSizesAndRejectsOtherShapes) {
+TEST(ArtPlistNumbers, ParsesRectanglesAndSizesAndRejectsOtherShapes) {
   std::vector<int> n;
   ASSERT_TRUE(parse_numbers("{{12,34},{56,78}}", &n));
   EXPECT_EQ(n, (std::vector<int>{12, 34, 56, 78}));
@@ -31,7 +31,7 @@ TEST(PlistNumbers, ParsesRectanglesAndSizesAndRejectsOtherShapes) {
   EXPECT_FALSE(parse_numbers("12,34", &n));
 }
 
-TEST_F(SheetLayout, MetadataNamesItsTextureAndMatchesThePictureSize) {
+TEST_F(ArtSheetLayout, MetadataNamesItsTextureAndMatchesThePictureSize) {
   for (const auto& [name, sheet] : sheets_) {
     SCOPED_TRACE(name);
     EXPECT_EQ(sheet.format, 2);
@@ -45,7 +45,7 @@ TEST_F(SheetLayout, MetadataNamesItsTextureAndMatchesThePictureSize) {
   }
 }
 
-TEST_F(SheetLayout, FramesLieInsideTheirTextureAndNeverOverlap) {
+TEST_F(ArtSheetLayout, FramesLieInsideTheirTextureAndNeverOverlap) {
   for (const auto& [name, sheet] : sheets_) {
     std::vector<std::pair<std::string, SheetFrame>> list(sheet.frames.begin(),
                                                          sheet.frames.end());
@@ -71,14 +71,14 @@ TEST_F(SheetLayout, FramesLieInsideTheirTextureAndNeverOverlap) {
   }
 }
 
-TEST_F(SheetLayout, NoFrameNameIsHeldByTwoSheets) {
+TEST_F(ArtSheetLayout, NoFrameNameIsHeldByTwoSheets) {
   std::vector<std::string> dupes;
   all_frames(sheets_, &dupes);
   EXPECT_TRUE(dupes.empty()) << "first duplicate: " << (dupes.empty() ? "" : dupes[0]);
 }
 
 // Sheets stay in memory for the whole run, so they must not waste texture space.
-TEST_F(SheetLayout, SheetsArePackedTightly) {
+TEST_F(ArtSheetLayout, SheetsArePackedTightly) {
   for (const auto& [name, sheet] : sheets_) {
     long long used = 0;
     for (const auto& [fname, f] : sheet.frames) used += static_cast<long long>(f.w) * f.h;

@@ -57,7 +57,7 @@ FrameWalk walk_frames(const std::vector<unsigned char>& d) {
   return w;
 }
 
-class SoundTest : public ::testing::Test {
+class ArtSounds : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -102,7 +102,7 @@ const SoundCase kSounds[] = {
     {"game_faile.mp3", 0.8, 3.0},        {"music_bg.mp3", 30.0, 90.0},
 };
 
-TEST_F(SoundTest, EverySoundIsAnMp3At44100Hz) {
+TEST_F(ArtSounds, EverySoundIsAnMp3At44100Hz) {
   for (const auto& s : kSounds) {
     SCOPED_TRACE(s.name);
     std::ifstream in(res_dir() / "sounds" / s.name, std::ios::binary);
@@ -115,7 +115,7 @@ TEST_F(SoundTest, EverySoundIsAnMp3At44100Hz) {
   }
 }
 
-TEST_F(SoundTest, DecodedLengthsFitTheirUse) {
+TEST_F(ArtSounds, DecodedLengthsFitTheirUse) {
   for (const auto& s : kSounds) {
     Decoded d = decode(s.name);
     ASSERT_FALSE(d.samples.empty()) << s.name << ": " << Mix_GetError();
@@ -124,7 +124,7 @@ TEST_F(SoundTest, DecodedLengthsFitTheirUse) {
   }
 }
 
-TEST_F(SoundTest, NothingClipsAndNothingIsSilent) {
+TEST_F(ArtSounds, NothingClipsAndNothingIsSilent) {
   for (const auto& s : kSounds) {
     Decoded d = decode(s.name);
     ASSERT_FALSE(d.samples.empty()) << s.name;
@@ -137,7 +137,7 @@ TEST_F(SoundTest, NothingClipsAndNothingIsSilent) {
 
 // The background track repeats for the whole game: its end must flow into its start with
 // no gap, click or jump in loudness.
-TEST_F(SoundTest, BackgroundTrackLoopsSeamlessly) {
+TEST_F(ArtSounds, BackgroundTrackLoopsSeamlessly) {
   Decoded d = decode("music_bg.mp3");
   ASSERT_GT(d.samples.size(), static_cast<std::size_t>(kRate));
   const std::size_t window = kRate / 10;
