@@ -1,0 +1,336 @@
+#include "shell/game_runtime.h"
+
+#include <SDL2/SDL.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "battle/game_scene.h"
+#include "engine/director.h"
+#include "engine/frame_loop.h"
+#include "engine/resource_root.h"
+#include "engine/scene.h"
+#include "host/data_point.h"
+#include "net/net_context.h"
+#include "net/service_urls.h"
+#include "platform/headless_renderer.h"
+#include "platform/input_mapper.h"
+#include "platform/log.h"
+#include "platform/null_renderer.h"
+#include "platform/sdl_window.h"
+#include "server/game_server.h"
+#include "shell/command_line.h"
+#include "shell/scene_flow.h"
+#include "shell/splash_scene.h"
+#include "shell/str_res.h"
+
+namespace velmora::shell {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Analytics event 1: the application has started.
+constexpr int32_t kAnalyticsAppStarted = 1;
+// One client talks to the embedded service; a few workers are plenty.
+constexpr std::size_t kEmbeddedServerThreads = 4;
+constexpr const char* kEmbeddedServerDb = "service.sqlite";
+constexpr int kMachineFailureExitCode = 1;
+
+}  // namespace
+
+KeyCode keyOfScriptKey(ScriptKey key) {
+    switch (key) {
+        case ScriptKey::Left: return KeyCode::Left;
+        case ScriptKey::Right: return KeyCode::Right;
+        case ScriptKey::Up: return KeyCode::Up;
+        case ScriptKey::Down: return KeyCode::Down;
+        case ScriptKey::Center:
+        case ScriptKey::Enter: return KeyCode::Center;
+        case ScriptKey::Back: return KeyCode::Back;
+        case ScriptKey::Other: return KeyCode::Other;
+    }
+    return KeyCode::Other;
+}
+
+ScriptKey scriptKeyOf(KeyCode key) {
+    switch (key) {
+        case KeyCode::Left: return ScriptKey::Left;
+        case KeyCode::Right: return ScriptKey::Right;
+        case KeyCode::Up: return ScriptKey::Up;
+        case KeyCode::Down: return ScriptKey::Down;
+        case KeyCode::Center: return ScriptKey::Center;
+        case KeyCode::Back: return ScriptKey::Back;
+        case KeyCode::Other: return ScriptKey::Other;
+    }
+    return ScriptKey::Other;
+}
+
+GameRuntime::GameRuntime(LaunchOptions options, RuntimeOverrides overrides)
+    : options_(std::move(options)), overrides_(overrides) {}
+
+GameRuntime::~GameRuntime() {
+    recorder_.finish(gameTime_);
+    // The scenes go first (they use the profile), then the run's objects, then the machine.
+    director_.reset();
+    objects_.clear();
+    loop_.reset();
+    if (server_) server_->stop();
+    server_.reset();
+    if (!serverScratchDir_.empty()) {
+        std::error_code ec;
+        fs::remove_all(serverScratchDir_, ec);
+    }
+    window_.reset();
+    offscreen_.reset();
+    mapper_.reset();
+    services_.reset();
+    if (sdlStarted_) SDL_Quit();
+}
+
+bool GameRuntime::init(std::string& error) {
+    // Until the machine itself fails, a failure is a refused option or script.
+    initExitCode_ = kUsageExitCode;
+    services_ = RuntimeServices::create(options_, overrides_.services, error);
+    if (!services_) return false;
+    resources::setRoot(services_->resRoot());
+
+    if (!options_.scriptPath.empty()) {
+        ScriptParseResult parsed = loadScriptFile(options_.scriptPath);
+        if (!parsed.ok) {
+            error = "velmora: " + parsed.error;
+            return false;
+        }
+        script_ = std::make_unique<ScriptPlayer>(std::move(parsed.steps));
+    }
+    if (!options_.recordPath.empty() && !recorder_.open(options_.recordPath)) {
+        error = "velmora: bad value '" + options_.recordPath + "' for '--record': the file cannot be written";
+        return false;
+    }
+    if (!options_.screenshotDir.empty()) {
+        std::error_code ec;
+        fs::create_directories(options_.screenshotDir, ec);
+        if (!fs::is_directory(options_.screenshotDir, ec)) {
+            error = "velmora: bad value '" + options_.screenshotDir + "' for '--screenshot-dir': not a folder";
+            return false;
+        }
+    }
+    initExitCode_ = kMachineFailureExitCode;
+    if (!initVideo(error)) return false;
+    director_ = std::make_unique<Director>(window_ ? window_->renderer() : *offscreen_);
+    loop_ = std::make_unique<FrameLoop>([this](double dt) { tick(dt); });
+    if (options_.fixedDt) loop_->setFixedDt(*options_.fixedDt);
+
+    // The battle's scene, for the hub's start button and the battle's own restart.
+    setGameSceneFactory([] { return battle::GameScene::createScene(); });
+    net::processNetContext().transport = &services_->http();
+    if (!initEmbeddedServer(error)) return false;
+    initExitCode_ = 0;
+    return true;
+}
+
+bool GameRuntime::initVideo(std::string& error) {
+    // Events come first: a headless run still hears Ctrl+C as a quit.
+    Uint32 systems = SDL_INIT_EVENTS;
+    if (!options_.headless) systems |= SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER;
+    if (SDL_Init(systems) != 0) {
+        error = std::string("velmora: SDL cannot start: ") + SDL_GetError();
+        return false;
+    }
+    sdlStarted_ = true;
+    mapper_ = std::make_unique<InputMapper>();
+    if (options_.headless) {
+        if (overrides_.drawPixels) {
+            offscreen_ = HeadlessRenderer::create(options_.width, options_.height);
+            if (!offscreen_) {
+                error = "velmora: the offscreen surface cannot be made: " + std::string(SDL_GetError());
+                return false;
+            }
+        } else {
+            offscreen_ = std::make_unique<NullRenderer>(options_.width, options_.height);
+        }
+        return true;
+    }
+    WindowOptions w;
+    w.title = STR_APP_NAME;
+    w.width = options_.width;
+    w.height = options_.height;
+    w.fullscreen = options_.windowMode == WindowMode::Fullscreen;
+    window_ = SdlWindow::create(w);
+    if (!window_) {
+        error = std::string("velmora: no window can be opened (") + SDL_GetError() + "); try --headless";
+        return false;
+    }
+    return true;
+}
+
+bool GameRuntime::initEmbeddedServer(std::string& error) {
+    std::string embeddedUrl;
+    if (options_.serverUrl.empty() && overrides_.embeddedServer) {
+        std::string folder;
+        if (services_->dataFolder()) {
+            folder = services_->dataFolder()->root().string();
+        } else {
+            // No data folder (a test's memory store): the service keeps its accounts in a
+            // folder of its own for this run only.
+            static int runs = 0;
+            serverScratchDir_ = (fs::temp_directory_path() /
+                                 ("velmora-service-" + std::to_string(::getpid()) + "-" + std::to_string(++runs)))
+                                    .string();
+            std::error_code ec;
+            fs::create_directories(serverScratchDir_, ec);
+            folder = serverScratchDir_;
+        }
+        server::ServerConfig config;
+        config.dbPath = (fs::path(folder) / kEmbeddedServerDb).string();
+        config.threads = kEmbeddedServerThreads;
+        server_ = std::make_unique<server::GameServer>();
+        if (!server_->start(config)) {
+            error = "velmora: the embedded game service cannot start: " + server_->lastError();
+            return false;
+        }
+        embeddedUrl = server_->baseUrl();
+        log::info("game service embedded at " + embeddedUrl);
+    }
+    net::applyLaunchUrls(options_.serverUrl, options_.updateServerUrl, embeddedUrl);
+    return true;
+}
+
+std::string GameRuntime::embeddedServerUrl() const { return server_ ? server_->baseUrl() : std::string(); }
+
+void GameRuntime::start() {
+    objects_.clear();
+    try {
+        SplashContext context{services_->store(), services_->clock(), services_->random(), services_->host(),
+                              services_->audio(), objects_, options_};
+        auto splash = SplashScene::create(context);
+        DataPoint(services_->host()).uploadAnalysisOnePara(kAnalyticsAppStarted);
+        director_->runWithScene(splash);
+    } catch (const std::exception& e) {
+        log::error(std::string("start-up failed: ") + e.what());
+    } catch (...) {
+        log::error("start-up failed");
+    }
+}
+
+void GameRuntime::tick(double dt) {
+    gameTime_ += dt;
+    services_->setGameTime(gameTime_);
+    if (script_) script_->advanceTo(gameTime_, *this);
+    director_->step(static_cast<float>(dt));
+    services_->http().poll();
+    services_->host().poll();
+    if (director_->isEnding()) quit_ = true;
+}
+
+int GameRuntime::frame(double realSeconds) {
+    pollInput();
+    int ticks = loop_->frame(realSeconds);
+    // A window shows every frame; offscreen pictures are only drawn for screenshots.
+    if (window_) director_->render();
+    return ticks;
+}
+
+void GameRuntime::pollInput() {
+    SDL_Event event;
+    std::vector<InputEvent> mapped;
+    while (SDL_PollEvent(&event)) {
+        mapped.clear();
+        mapper_->map(event, mapped);
+        for (const InputEvent& e : mapped) handleInput(e);
+    }
+}
+
+void GameRuntime::handleInput(const InputEvent& e) {
+    switch (e.kind) {
+        case InputEvent::Kind::Quit: quit_ = true; return;
+        case InputEvent::Kind::ToggleFullscreen:
+            if (window_) window_->toggleFullscreen();
+            return;
+        case InputEvent::Kind::KeyDown:
+        case InputEvent::Kind::KeyUp:
+            recorder_.key(gameTime_, scriptKeyOf(e.key), e.kind == InputEvent::Kind::KeyDown);
+            break;
+        case InputEvent::Kind::TouchDown:
+        case InputEvent::Kind::TouchMove:
+        case InputEvent::Kind::TouchUp: {
+            Vec2 p = director_->resolution().frameFractionToDesign(e.x, e.y);
+            ScriptAction phase = e.kind == InputEvent::Kind::TouchDown ? ScriptAction::TouchDown
+                                 : e.kind == InputEvent::Kind::TouchMove ? ScriptAction::TouchMove
+                                                                         : ScriptAction::TouchUp;
+            recorder_.touch(gameTime_, phase, p.x, p.y);
+            break;
+        }
+        default: break;
+    }
+    director_->handleInput(e);
+}
+
+bool GameRuntime::scriptTimeIsUp() const {
+    if (!script_) return false;
+    if (script_->quitReached()) return true;
+    return options_.headless && script_->finished() && gameTime_ >= script_->lastStepTime() + kScriptTailSeconds;
+}
+
+int GameRuntime::run() {
+    using Steady = std::chrono::steady_clock;
+    const auto framePeriod = std::chrono::microseconds(1000000 / kHeadlessFramesPerSecond);
+    auto last = Steady::now();
+    while (!quit_ && !scriptTimeIsUp()) {
+        auto now = Steady::now();
+        double elapsed = std::chrono::duration<double>(now - last).count();
+        last = now;
+        frame(elapsed);
+        // A window waits for vsync; a headless run in real time must not spin the core,
+        // and one in fixed steps runs as fast as it can.
+        if (!window_ && !options_.fixedDt) std::this_thread::sleep_until(now + framePeriod);
+    }
+    if (screenshotFailed_) {
+        log::error("a screenshot of the script could not be saved");
+        return 1;
+    }
+    return 0;
+}
+
+void GameRuntime::sendKey(KeyCode key, bool pressed) {
+    recorder_.key(gameTime_, scriptKeyOf(key), pressed);
+    director_->dispatchKey(key, pressed);
+}
+
+void GameRuntime::sendTouch(TouchPhase phase, Vec2 p) {
+    ScriptAction a = phase == TouchPhase::Began   ? ScriptAction::TouchDown
+                     : phase == TouchPhase::Moved ? ScriptAction::TouchMove
+                                                  : ScriptAction::TouchUp;
+    recorder_.touch(gameTime_, a, p.x, p.y);
+    director_->dispatchTouch(phase, 0, p);
+}
+
+std::string GameRuntime::screenshotPath(const std::string& name) const {
+    fs::path dir = options_.screenshotDir.empty() ? fs::path(".") : fs::path(options_.screenshotDir);
+    return (dir / (name + ".png")).string();
+}
+
+bool GameRuntime::saveScreenshot(const std::string& name) {
+    std::string path = screenshotPath(name);
+    bool ok = director_->saveScreenshot(path);
+    if (ok) log::info("screenshot " + path);
+    return ok;
+}
+
+void GameRuntime::scriptKey(ScriptKey key, bool pressed) { sendKey(keyOfScriptKey(key), pressed); }
+
+void GameRuntime::scriptTouch(ScriptAction phase, double x, double y) {
+    TouchPhase p = phase == ScriptAction::TouchDown   ? TouchPhase::Began
+                   : phase == ScriptAction::TouchMove ? TouchPhase::Moved
+                                                      : TouchPhase::Ended;
+    sendTouch(p, Vec2(static_cast<float>(x), static_cast<float>(y)));
+}
+
+bool GameRuntime::scriptScreenshot(const std::string& name) {
+    bool ok = saveScreenshot(name);
+    if (!ok) screenshotFailed_ = true;
+    return ok;
+}
+
+}  // namespace velmora::shell

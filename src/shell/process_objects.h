@@ -1,0 +1,31 @@
+#pragma once
+// The objects that live for the whole run once the splash has made them: the profile
+// (globalData) and the sound (g_music). The stamina manager g_phyManager belongs to the
+// hub and is not built yet, so it stays empty. The runtime owns the objects; the
+// process-wide pointers only refer to them and are cleared when the run ends.
+#include <memory>
+
+#include "battle/music.h"
+#include "model/global_data.h"
+
+namespace velmora::shell {
+
+struct ProcessObjects {
+    std::unique_ptr<GlobalData> profile;
+    std::unique_ptr<Music> music;
+
+    ProcessObjects() = default;
+    ProcessObjects(const ProcessObjects&) = delete;
+    ProcessObjects& operator=(const ProcessObjects&) = delete;
+    ~ProcessObjects() { clear(); }
+
+    // Start-up step 3: every process-wide object starts empty.
+    void clear() {
+        globalData = nullptr;
+        g_music = nullptr;
+        music.reset();
+        profile.reset();
+    }
+};
+
+}  // namespace velmora::shell

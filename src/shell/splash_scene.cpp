@@ -1,0 +1,64 @@
+#include "shell/splash_scene.h"
+
+#include <string>
+
+#include "battle/music.h"
+#include "engine/actions.h"
+#include "engine/director.h"
+#include "model/global_data.h"
+#include "model/process_state.h"
+#include "platform/log.h"
+#include "shell/main_scene.h"
+#include "shell/player_guide_scene.h"
+#include "shell/process_objects.h"
+#include "shell/scene_flow.h"
+
+namespace velmora {
+
+SplashScene::SplashScene(const SplashContext& context) : context_(context) {}
+
+std::shared_ptr<SplashScene> SplashScene::create(const SplashContext& context) {
+    auto scene = std::make_shared<SplashScene>(context);
+    scene->createProcessObjects();
+    scene->runAction(Sequence::create({DelayTime::create(kLoadDelaySeconds),
+                                       CallFunc::create([raw = scene.get()] { raw->loadAndMoveOn(); })}));
+    return scene;
+}
+
+void SplashScene::createProcessObjects() {
+    Director* director = Director::current();
+    Size visible = director ? director->getVisibleSize() : Size(1920, 1080);
+    shell::ProcessObjects& objects = context_.objects;
+    // The profile first: its constructor writes the first-run profile, loads the stored one
+    // and the sign-in calendar, makes g_device and g_adManager and records this start.
+    objects.profile = std::make_unique<GlobalData>(context_.store, context_.clock, context_.random, context_.host,
+                                                   Size2{visible.width, visible.height});
+    globalData = objects.profile.get();
+    // g_phyManager would come here; the hub's stamina manager is not built yet.
+    objects.music = std::make_unique<Music>(context_.audio);
+    g_music = objects.music.get();
+}
+
+void SplashScene::LoadResource() {
+    Director* director = Director::current();
+    if (!director) return;
+    for (const char* sheet : kSpriteSheets)
+        director->getSpriteFrameCache().addSpriteFramesWithFile(std::string(sheet) + ".plist",
+                                                                std::string(sheet) + ".png");
+}
+
+void SplashScene::loadAndMoveOn() {
+    g_music->preloadResouse();
+    LoadResource();
+    std::shared_ptr<Scene> next = createPracticeStart(context_.options);
+    if (!next) {
+        if (globalData->getIsFirstIn())
+            next = PlayerGuideScene::createScene();
+        else
+            next = MainScene::createScene();
+    }
+    if (music_swich) g_music->playBgMusic();
+    if (Director* director = Director::current()) director->replaceScene(next);
+}
+
+}  // namespace velmora

@@ -1,0 +1,170 @@
+// Start-up as a player meets it: the splash, the run's objects made in order, the loading
+// step 0.01 s later, and the first-run guide or the hub.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "battle/music.h"
+#include "engine/sprite.h"
+#include "model/global_data.h"
+#include "model/process_state.h"
+#include "shell/main_scene.h"
+#include "shell/player_guide_scene.h"
+#include "shell/splash_scene.h"
+#include "support/game_test_env.h"
+
+namespace velmora {
+namespace {
+
+// Past the splash's 0.01 s wait and the scene change that follows it.
+constexpr double kPastSplash = 0.1;
+
+std::vector<std::string> manifestFrames() {
+    std::ifstream in(std::string(VELMORA_SOURCE_DIR) + "/../shared/assets/manifest.txt");
+    std::vector<std::string> frames;
+    bool inFrames = false;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line[0] == '[') {
+            inFrames = line == "[frames]";
+            continue;
+        }
+        if (inFrames && !line.empty() && line[0] != '#') frames.push_back(line);
+    }
+    return frames;
+}
+
+bool playedMusic(const RecordingAudioOutput& audio) {
+    for (const auto& call : audio.calls())
+        if (call.kind == AudioCall::Kind::PlayMusic) return true;
+    return false;
+}
+
+TEST(StartUp, TheSplashMakesTheProfileThenTheSoundThenSendsTheStartEvent) {
+    GameTestEnv env;
+    EXPECT_EQ(globalData, nullptr) << "nothing exists before the splash";
+    EXPECT_EQ(g_music, nullptr);
+    env.start();
+    ASSERT_NE(env.runningScene<SplashScene>(), nullptr) << "the splash is the first scene";
+    ASSERT_NE(globalData, nullptr);
+    ASSERT_NE(g_music, nullptr);
+    EXPECT_NE(g_device, nullptr) << "the profile made the device facts";
+    EXPECT_TRUE(env.store().getBool("isExisted")) << "the first-run profile is written";
+
+    // The device facts are read while the profile is built, before analytics point 1.
+    const auto& calls = env.host().calls();
+    auto start = std::find_if(calls.begin(), calls.end(), [](const RecordedHostCall& c) {
+        return c.method == "uploadAnalysisOnePara";
+    });
+    ASSERT_NE(start, calls.end()) << "analytics point 1 is sent";
+    EXPECT_EQ(start->numbers, std::vector<int32_t>{1});
+    EXPECT_EQ(env.host().callsOf("uploadAnalysisOnePara").size(), 1u);
+    auto device = std::find_if(calls.begin(), calls.end(), [](const RecordedHostCall& c) {
+        return c.hostClass == "DeviceUtils";
+    });
+    ASSERT_NE(device, calls.end());
+    EXPECT_LT(device - calls.begin(), start - calls.begin());
+
+    EXPECT_TRUE(env.audio().calls().empty()) << "nothing is loaded before the 0.01 s step";
+}
+
+TEST(StartUp, FirstRunLoadsEverythingAndShowsTheGuideWithMusic) {
+    GameTestEnv env;
+    env.start();
+    env.step();  // one tick of 1/60 s passes the 0.01 s wait
+    auto* guide = env.runningScene<PlayerGuideScene>();
+    ASSERT_NE(guide, nullptr);
+    EXPECT_EQ(guide->getPageCounter(), 0);
+    EXPECT_EQ(guide->shownPageFile(), "guide/guide1.png");
+
+    EXPECT_TRUE(env.audio().preloaded(BG_MUSIC));
+    for (const char* effect : {SHOT_EFFECT, Explode_EffECT, BAD_PROP, GOOD_PROP, ADD_GOLD, GAME_WIN, GAME_FAILE})
+        EXPECT_TRUE(env.audio().preloaded(effect)) << effect;
+    EXPECT_EQ(env.audio().currentMusic(), BG_MUSIC);
+    EXPECT_TRUE(env.audio().musicLooping());
+    EXPECT_TRUE(env.audio().effectsPlayed().empty());
+
+    // Every frame any screen asks for is in the cache once the sheets are loaded.
+    auto frames = manifestFrames();
+    ASSERT_GT(frames.size(), 100u) << "the manifest lists the frames";
+    for (const auto& frame : frames)
+        EXPECT_TRUE(env.director().getSpriteFrameCache().hasSpriteFrame(frame)) << frame;
+}
+
+TEST(StartUp, TheGuideMarksTheRunsBeginning) {
+    GameTestEnv env;
+    env.start();
+    EXPECT_TRUE(run_app_begin_date.empty());
+    env.advance(kPastSplash);
+    ASSERT_NE(env.runningScene<PlayerGuideScene>(), nullptr);
+    EXPECT_EQ(run_app_begin_date, env.clock().dateTimeText(env.clock().nowSeconds()));
+    EXPECT_FALSE(run_app_begin_date.empty());
+}
+
+TEST(StartUp, FinishingTheGuideMeansTheNextStartGoesStraightToTheHub) {
+    GameTestEnv env;
+    env.start();
+    env.advance(kPastSplash);
+    for (int i = 0; i < PlayerGuideScene::kPageCount; ++i) {
+        ASSERT_NE(env.runningScene<PlayerGuideScene>(), nullptr) << "advance " << i;
+        env.tapKey(KeyCode::Center);
+        env.step();
+    }
+    ASSERT_NE(env.runningScene<MainScene>(), nullptr);
+    EXPECT_FALSE(env.store().getBool("isFirstIn", true)) << "the first-in flag is saved cleared";
+
+    env.clock().advance(3600);
+    env.restart();
+    env.advance(kPastSplash);
+    auto* hub = env.runningScene<MainScene>();
+    ASSERT_NE(hub, nullptr) << "no guide on the second start";
+    EXPECT_EQ(run_app_begin_date, env.clock().dateTimeText(env.clock().nowSeconds()));
+    auto layer = hub->getChildByTag(MAINSCENE_MAINLAYER_TAG);
+    ASSERT_NE(layer, nullptr) << "the main layer carries tag 1001";
+    ASSERT_EQ(layer->getChildrenCount(), 1u);
+    auto background = std::dynamic_pointer_cast<Sprite>(layer->getChildren()[0]);
+    ASSERT_NE(background, nullptr);
+    EXPECT_GT(background->getContentSize().width, 0) << "psd/MainLayerBg.png is shown";
+}
+
+TEST(StartUp, LeavingDuringTheGuideShowsItAgainFromPageOne) {
+    GameTestEnv env;
+    env.start();
+    env.advance(kPastSplash);
+    env.tapAt(100, 100);
+    env.tapAt(100, 100);
+    ASSERT_EQ(env.runningScene<PlayerGuideScene>()->getPageCounter(), 2);
+    env.restart();
+    env.advance(kPastSplash);
+    auto* guide = env.runningScene<PlayerGuideScene>();
+    ASSERT_NE(guide, nullptr);
+    EXPECT_EQ(guide->getPageCounter(), 0);
+    EXPECT_EQ(guide->shownPageFile(), "guide/guide1.png");
+}
+
+TEST(StartUp, WithMusicSwitchedOffNoTrackStartsButTheSoundsAreStillLoaded) {
+    GameTestEnv env;
+    env.start();
+    env.advance(kPastSplash);
+    globalData->setMusicSwich(false);
+    env.restart();
+    env.audio().clearCalls();
+    env.advance(kPastSplash);
+    ASSERT_NE(env.runningScene<PlayerGuideScene>(), nullptr);
+    EXPECT_FALSE(music_swich);
+    EXPECT_FALSE(playedMusic(env.audio()));
+    EXPECT_TRUE(env.audio().preloaded(BG_MUSIC));
+}
+
+TEST(StartUp, TheRunsObjectsAreGoneWhenTheRunEnds) {
+    {
+        GameTestEnv env;
+        env.start();
+        env.advance(kPastSplash);
+        ASSERT_NE(globalData, nullptr);
+    }
+    EXPECT_EQ(globalData, nullptr);
+    EXPECT_EQ(g_music, nullptr);
+}
+
+}  // namespace
+}  // namespace velmora
