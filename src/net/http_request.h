@@ -4,6 +4,15 @@
 // by the requests of one chain and by its own retries. A failed attempt is sent again at
 // once, at most HTTP_MAX_RETRY_COUNT times, and each operation ends with exactly one call
 // of its callback, always from the transport's poll() on the main thread.
+//
+//   HttpRequest::create()->startBuyPropRequest("weapon01", price, 1, [](const HttpResult& r) {
+//       if (r.result == HTTP_REQUEST_FAILE) { /* network-error box */ }
+//       else if (r.code == 200) { /* bought: r.data is the gold left */ }
+//   });
+//
+// The process's context (net::processNetContext) is filled by the shell: the transport,
+// and by default globalData and g_device. The stamina manager registers its hook with
+// net::setPhyTimeHook.
 #include <functional>
 #include <memory>
 #include <optional>

@@ -27,6 +27,11 @@ HttpResult success(int code, std::optional<int> data) {
     return r;
 }
 
+// A text that is not UTF-8 is sent with replacement characters rather than thrown over.
+std::string jsonText(const nlohmann::json& body) {
+    return body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 std::optional<int> dataOf(const nlohmann::json& answer) {
     auto it = answer.find("data");
     if (it == answer.end()) return std::nullopt;
@@ -62,7 +67,7 @@ HttpRequest::Wire HttpRequest::accountPost(const char* path) {
 
 void HttpRequest::startBuyPropRequest(const std::string& item, int price, int num, HttpCallback done, bool isRetry) {
     callback = std::move(done);
-    keepBody(nlohmann::json{{"gameItem", item}, {"price", price}, {"num", num}}.dump(), isRetry);
+    keepBody(jsonText({{"gameItem", item}, {"price", price}, {"num", num}}), isRetry);
     buyAttempt();
 }
 
@@ -90,7 +95,7 @@ void HttpRequest::onBuyAnswer(const HttpResponse& response) {
 
 void HttpRequest::startAddGoldRequest(int gold, const std::string& remark, HttpCallback done, bool isRetry) {
     callback = std::move(done);
-    keepBody(nlohmann::json{{"price", gold}, {"remark", remark}}.dump(), isRetry);
+    keepBody(jsonText({{"price", gold}, {"remark", remark}}), isRetry);
     addGoldAttempt();
 }
 
@@ -156,7 +161,7 @@ void HttpRequest::onSubPhyAnswer(const HttpResponse& response) {
 
 void HttpRequest::startAddPhyRequest(int amount, const std::string& remark, HttpCallback done, bool isRetry) {
     callback = std::move(done);
-    keepBody(nlohmann::json{{"power", amount}, {"remark", remark}}.dump(), isRetry);
+    keepBody(jsonText({{"power", amount}, {"remark", remark}}), isRetry);
     addPhyAttempt();
 }
 

@@ -195,6 +195,17 @@ TEST_F(AccountOperationsTest, ThePassedLevelSaveTakesAnyAnswerAndReadsTheLevelAt
     EXPECT_EQ(sent[1].target.rfind("/qeno/game/api/pass/save?num=13&", 0), 0u) << sent[1].target;
 }
 
+TEST_F(AccountOperationsTest, AnArgumentThatIsNotUtf8IsSentAsValidJson) {
+    server.standing(kCoin, Reply::json(R"({"code":200,"data":1})"));
+    HttpResult r = only(run([](HttpRequest& c, HttpCallback cb) { c.startAddGoldRequest(5, "bad \xff text", cb); }));
+    EXPECT_EQ(r.result, HTTP_REQUEST_SUCCESS);
+    auto sent = server.requestsTo(kCoin);
+    ASSERT_EQ(sent.size(), 1u);
+    auto body = nlohmann::json::parse(sent[0].body, nullptr, false);
+    ASSERT_TRUE(body.is_object()) << sent[0].body;
+    EXPECT_EQ(body["price"], 5);
+}
+
 TEST_F(AccountOperationsTest, EveryAttemptCarriesTheTimeOutsOfItsContext) {
     EXPECT_EQ(net::NetContext{}.connectTimeoutMs, kHttpConnectTimeoutMs);
     EXPECT_EQ(net::NetContext{}.totalTimeoutMs, kHttpTotalTimeoutMs);
