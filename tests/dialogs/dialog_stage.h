@@ -1,0 +1,114 @@
+#pragma once
+// A headless screen for the dialog kit's tests: a running scene with one full-screen
+// "screen below" that records every key and touch that reaches it and answers the confirm
+// box's four methods, on a headless game run whose splash has loaded the sprite sheets;
+// helpers press keys and tap as a player would.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dialogs/dialog_ok_cancel_holder.h"
+#include "tests/support/game_test_env.h"
+#include "engine/director.h"
+#include "engine/event_listener.h"
+#include "engine/layer.h"
+#include "engine/scene.h"
+
+namespace velmora::testing {
+
+// The screen a box is shown on. Its listeners sit below every box it holds.
+class ScreenBelow : public Layer, public DialogOkCancelHolder {
+public:
+    static std::shared_ptr<ScreenBelow> create() {
+        auto screen = std::make_shared<ScreenBelow>();
+        screen->listen();
+        return screen;
+    }
+
+    void doThisByDialogOkCancelLayerDoBuy() override { calls.push_back("DoBuy"); }
+    void doThisByDialogOkCancelLayer() override { calls.push_back("Cancel"); }
+    void doThisByDialogOkCancelLayerDoBuyGold() override { calls.push_back("DoBuyGold"); }
+    void doThisByDialogOkCancelLayer2() override { calls.push_back("Cancel2"); }
+
+    std::vector<KeyCode> pressed;
+    std::vector<KeyCode> released;
+    int touchesBegan = 0;
+    std::vector<std::string> calls;
+
+private:
+    void listen() {
+        auto keys = std::make_shared<KeyListener>();
+        keys->onKeyPressed = [this](KeyCode key) {
+            pressed.push_back(key);
+            return true;
+        };
+        keys->onKeyReleased = [this](KeyCode key) {
+            released.push_back(key);
+            return true;
+        };
+        addEventListener(keys);
+        auto touches = std::make_shared<TouchListener>();
+        touches->onTouchBegan = [this](const Touch&) {
+            ++touchesBegan;
+            return true;
+        };
+        addEventListener(touches);
+    }
+};
+
+class DialogStage : public ::testing::Test {
+protected:
+    explicit DialogStage(GameTestEnv::Options options = {}) : env_(std::move(options)) {
+        // The splash loads every sprite sheet; then the tests' own screen takes over.
+        env_.start();
+        env_.advance(kStartUp);
+        scene_ = Scene::create();
+        screen_ = ScreenBelow::create();
+        scene_->addChild(screen_);
+        env_.director().replaceScene(scene_);
+        env_.step();
+    }
+
+    // Shows a box on the screen below at the z-order a caller would choose.
+    template <class Box>
+    std::shared_ptr<Box> show(std::shared_ptr<Box> box, int zOrder) {
+        screen_->addChild(box, zOrder);
+        env_.step();
+        return box;
+    }
+
+    // A press and its release, a frame apart.
+    void key(KeyCode code) {
+        env_.pressKey(code);
+        env_.step();
+        env_.releaseKey(code);
+        env_.step();
+    }
+    void keys(const std::vector<KeyCode>& codes) {
+        for (KeyCode code : codes) key(code);
+    }
+    // A finger down and up on one design point, a frame apart.
+    void tap(Vec2 point) {
+        env_.touchDown(point.x, point.y);
+        env_.step();
+        env_.touchUp(point.x, point.y);
+        env_.step();
+    }
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) env_.step();
+    }
+    bool onScreen(const Node* box) const { return box->getParent() == screen_.get(); }
+
+    Size visibleSize() { return env_.director().getVisibleSize(); }
+    Vec2 centre() { return {visibleSize().width / 2, visibleSize().height / 2}; }
+
+    static constexpr double kStartUp = 0.1;
+
+    GameTestEnv env_;
+    std::shared_ptr<Scene> scene_;
+    std::shared_ptr<ScreenBelow> screen_;
+};
+
+}  // namespace velmora::testing
