@@ -31,7 +31,7 @@ public:
 
     // Closes the connections curl keeps open for reuse, so a service stopping next does
     // not wait for them to time out. Does nothing while a transfer is open.
-    void closeIdleConnections();
+    void closeIdleConnections() override;
 
 private:
     struct Transfer;

@@ -38,6 +38,9 @@ public:
     // Delivers the completions that have arrived since the last call. Main thread only.
     virtual void poll() = 0;
     virtual int pending() const = 0;
+    // Closes connections kept open for reuse (before a service on them stops, so it need
+    // not wait for them); nothing while a request is open.
+    virtual void closeIdleConnections() {}
 };
 
 }  // namespace velmora
