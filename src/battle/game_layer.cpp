@@ -19,14 +19,14 @@ const char* const kBackground = "psd/MainBG.png";
 GameLayer::GameLayer() = default;
 GameLayer::~GameLayer() = default;
 
-std::shared_ptr<GameLayer> GameLayer::createLayer() {
+std::shared_ptr<GameLayer> GameLayer::createLayer(std::optional<int> planeKind) {
     auto layer = std::make_shared<GameLayer>();
-    layer->ctor();
+    layer->ctor(planeKind);
     if (g_adManager != nullptr) g_adManager->hideAdMobUtil();
     return layer;
 }
 
-void GameLayer::ctor() {
+void GameLayer::ctor(std::optional<int> planeKind) {
     GlobalData& data = *globalData;
     const Size2 visible = data.visibleSize();
     screen_ = Size(static_cast<float>(visible.width), static_cast<float>(visible.height));
@@ -66,7 +66,7 @@ void GameLayer::ctor() {
 
     // 5. to 7. Alien life, the craft and the level's aliens.
     data.setCurLifePoint(data.getSumLifePoint());
-    craft_ = MWeaponSprite::createMWeapon(data.getPlayerPlaneKind(), data.getPlayerWeaponKind());
+    craft_ = MWeaponSprite::createMWeapon(planeKind.value_or(data.getPlayerPlaneKind()), data.getPlayerWeaponKind());
     addChild(craft_, PLAYER_ZORDER);
     data.setResumeState(0);
     std::vector<AlienData> aliens = data.createAlienVector(data.getCurLevel());

@@ -5,6 +5,7 @@
 // the item column, and hands the end of the battle and the menus on to their hooks.
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,7 @@ public:
 
     GameLayer();
     ~GameLayer() override;
-    static std::shared_ptr<GameLayer> createLayer();
+    static std::shared_ptr<GameLayer> createLayer(std::optional<int> planeKind = std::nullopt);
 
     void update(float dt) override;
     void gameUpdate(float dt);
@@ -71,7 +72,7 @@ public:
     bool isShowReviveDialog() const { return loop_->revivePromptShown(); }
 
 private:
-    void ctor();
+    void ctor(std::optional<int> planeKind);
     void buildDisplay();
     void registerInput();
     void steer();
