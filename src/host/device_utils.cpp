@@ -15,6 +15,10 @@ bool isIdentifying(const std::string& name) {
     return name == "imsi" || name == "imei" || name == "UUID" || name == "macAddress";
 }
 
+bool isIdentifyingQuery(const std::string& method) {
+    return method == "getIMSI" || method == "getIMEI" || method == "getMyUUID" || method == "getMacAddress";
+}
+
 std::string masked(const std::string& value) {
     constexpr size_t kShown = 4;
     if (value.size() <= kShown) return std::string(value.size(), '*');
@@ -69,7 +73,7 @@ std::optional<std::string> DeviceUtils::getDeviceInfoFromAndroid(const std::stri
     }
     const std::string* text = std::get_if<std::string>(&r.value);
     const std::string value = text ? *text : std::string();
-    log::info("getDeviceInfoFromAndroid " + method + ": " + value);
+    log::info("getDeviceInfoFromAndroid " + method + ": " + (isIdentifyingQuery(method) ? masked(value) : value));
     return value;
 }
 

@@ -123,6 +123,19 @@ TEST(HostDevice, AsksTheHostForEveryFactInOrder) {
     EXPECT_EQ(device.device().imsi, "460077777777777");
 }
 
+TEST(HostDevice, TheHostsAnswersForLoginKeysAreLoggedMasked) {
+    LogCapture capture;
+    RecordingHostBridge bridge;
+    bridge.answer("getIMSI", HostCallResult::text("460077777777777"));
+    bridge.answer("getMyUUID", HostCallResult::text("11111111-2222-4333-8444-555555556789"));
+    DeviceUtils device(bridge);
+    device.initDeviceData();
+    EXPECT_TRUE(capture.with("460077777777777").empty());
+    EXPECT_TRUE(capture.with("11111111-2222").empty());
+    EXPECT_FALSE(capture.with("getIMSI: ***********7777").empty());
+    EXPECT_FALSE(capture.with("6789").empty());
+}
+
 TEST(HostDevice, AFailedQueryLeavesItsFieldEmptyAndLogsTheError) {
     LogCapture capture;
     RecordingHostBridge bridge;
