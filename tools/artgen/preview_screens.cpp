@@ -222,6 +222,58 @@ void shop(Screen& s) {
   }
 }
 
+void about(Screen& s) {
+  hub(s);
+  s.dim(0.5);
+  double cx = kW / 2.0, cy = kH / 2.0;
+  s.frame("dialog_usually_use.png", cx, cy);
+  s.frame("game_logo.png", cx - 260, cy, 0.6);
+  s.label("游戏名称：Velmora", cx + 250, cy + 150, 60, hex(0x00fffb));
+  s.label("版本：1.0.0", cx + 160, cy + 30, 60, hex(0x00fffb));
+  s.label("客服：3", cx + 120, cy - 90, 60, hex(0x00fffb));
+}
+
+void settings(Screen& s) {
+  hub(s);
+  s.dim(0.5);
+  double cx = kW / 2.0, cy = kH / 2.0;
+  Point f = s.size("dilog_frame.png");
+  s.frame("dilog_frame.png", cx, cy);
+  s.label("设置", cx, cy + f.y / 2 - 60, 60);
+  s.label("背景音乐", cx - 160, cy + 40, 60);
+  s.frame("button_open.png", cx + 200, cy + 40);
+  s.label("音效", cx - 160, cy - 120, 60);
+  s.frame("button_close.png", cx + 200, cy - 120);
+  Point bar = s.size("side_bar_bg.png");
+  s.frame("side_bar_bg.png", cx, bar.y / 2);
+  const char* names[4] = {"设置", "反馈", "关于", "签到"};
+  for (int i = 0; i < 4; ++i) {
+    double x = cx + (i - 1.5) * 230;
+    s.frame("side_bar_button" + std::to_string(i + 1) + (i == 0 ? "_selected.png" : ".png"), x,
+            bar.y / 2 + 20);
+    s.label(names[i], x, 40, 28);
+  }
+}
+
+void feedback(Screen& s) {
+  hub(s);
+  s.dim(200 / 255.0);
+  double cx = kW / 2.0, cy = kH / 2.0;
+  Point bg = s.size("layer_bg.png");
+  s.frame("layer_bg.png", cx, cy);
+  s.label("反馈", cx, cy + bg.y / 2 - 60, 60);
+  s.frame("star_bar_fc.png", cx, cy + 110);
+  s.label("评分:", cx - 270, cy + 110, 50);
+  for (int i = 0; i < 5; ++i)
+    s.frame(i < 3 ? "star_fc.png" : "star_ufc.png", cx - 160 + i * 82, cy + 110);
+  s.label("若有意见或建议反馈", cx - 160, cy - 10, 35);
+  s.label("发送至 support@example.com", cx - 100, cy - 70, 35);
+  s.frame("button_ufc.png", cx - 200, cy - bg.y / 2 + 90);
+  s.label("取  消", cx - 200, cy - bg.y / 2 + 90, 45);
+  s.frame("button_fc.png", cx + 200, cy - bg.y / 2 + 90);
+  s.label("提  交", cx + 200, cy - bg.y / 2 + 90, 45);
+}
+
 void planes_list(Screen& s) {
   hub(s);
   Point bg = s.size("arms_bg.png"), tile = s.size("plane001.png");
@@ -245,7 +297,8 @@ bool PreviewScreens::write(const ArtBook& book, const std::string& dir, std::str
   };
   const Page pages[] = {{"hub", hub},           {"battle", battle}, {"exit_box", exit_box},
                         {"pause", pause_menu},  {"result", result_box}, {"sign_in", sign_in},
-                        {"shop", shop},         {"planes", planes_list}};
+                        {"shop", shop},         {"planes", planes_list}, {"about", about},
+                        {"settings", settings}, {"feedback", feedback}};
   for (const auto& p : pages) {
     Screen s(book);
     p.draw(s);

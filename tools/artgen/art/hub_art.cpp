@@ -71,8 +71,10 @@ void logo(Canvas& c) {
   cairo_arc(cr, 0, 0, w * 0.44, 0, 2 * kPi);
   c.restore();
   c.glow_stroke(pal::cyan, 5, 6);
-  c.text("Velmora", w / 2 + 3, h * 0.5 + 5, h * 0.36, hex(0x000000, 0.6));
-  c.text("Velmora", w / 2, h * 0.5, h * 0.36, pal::white, pal::magenta, 5);
+  // Dark outer edge, magenta rim, bright face: the name reads on any background.
+  c.text("Velmora", w / 2 + 4, h * 0.5 + 6, h * 0.42, hex(0x000000, 0.6), hex(0x000000, 0.6), 10);
+  c.text("Velmora", w / 2, h * 0.5, h * 0.42, pal::white, hex(0x2a0845), 10);
+  c.text("Velmora", w / 2, h * 0.5, h * 0.42, hex(0xf2fdff), pal::magenta, 4);
   for (int i = 0; i < 5; ++i)
     Widgets::sparkle(c, w * (0.1 + 0.2 * i), h * (i % 2 ? 0.15 : 0.86), 9 + (i % 3) * 3,
                      pal::cyan);

@@ -33,7 +33,7 @@ void Widgets::frame(Canvas& c, const Rgba& accent, double band) {
   double m = 10, r = 34;
   // Body.
   c.rounded_rect(m, m, w - 2 * m, h - 2 * m, r);
-  c.fill_vertical(hex(0x16265c, 0.96), hex(0x070d26, 0.96), m, h - m);
+  c.fill_vertical(hex(0x16265c), hex(0x070d26), m, h - m);
   // Faint grid gives the glass some depth.
   c.save();
   c.rounded_rect(m, m, w - 2 * m, h - 2 * m, r);

@@ -14,7 +14,7 @@ SoundBuffer shot() {
              .duty = 0.25, .volume = 0.35, .attack = 0.002, .release = 0.03});
   b.add(Noise{.start = 0, .length = 0.02, .volume = 0.12, .release = 0.02, .tone = 0.5});
   b.soften(9000);
-  b.normalize(0.6);
+  b.normalize(0.45);
   return b;
 }
 
