@@ -13,15 +13,15 @@
 namespace velmora::art {
 namespace {
 
-constexpr int kWidthStep = 32;
+constexpr int kWidthStep = 16;
 
 // Tries one texture width; on success returns the height the frames need.
-bool try_pack(const std::vector<Frame>& frames, int width, std::vector<stbrp_rect>* rects,
-              int* used_height) {
+bool try_pack(const std::vector<Frame>& frames, int width, int heuristic,
+              std::vector<stbrp_rect>* rects, int* used_height) {
   std::vector<stbrp_node> nodes(static_cast<std::size_t>(width));
   stbrp_context ctx;
   stbrp_init_target(&ctx, width, SheetWriter::kMaxSide, nodes.data(), width);
-  stbrp_setup_heuristic(&ctx, STBRP_HEURISTIC_Skyline_BL_sortHeight);
+  stbrp_setup_heuristic(&ctx, heuristic);
   rects->assign(frames.size(), {});
   for (std::size_t i = 0; i < frames.size(); ++i) {
     (*rects)[i].id = static_cast<int>(i);
@@ -62,17 +62,20 @@ std::vector<Placement> SheetWriter::pack(const std::vector<Frame>& frames, int* 
     widest = std::max(widest, f.width() + 2 * kPadding);
     area += static_cast<long long>(f.width() + 2 * kPadding) * (f.height() + 2 * kPadding);
   }
-  // Every width from the widest frame up is tried; the smallest texture area wins, and a
-  // squarer shape breaks ties.
+  // Every width from the widest frame up is tried with two placement rules; the smallest
+  // texture area wins, and a squarer shape breaks ties.
   std::vector<stbrp_rect> best;
   long long best_area = -1;
   int best_w = 0, best_h = 0;
   int start = (widest + kWidthStep - 1) / kWidthStep * kWidthStep;
-  for (int w = start; w <= kMaxSide; w += kWidthStep) {
+  const int heuristics[] = {STBRP_HEURISTIC_Skyline_BL_sortHeight,
+                            STBRP_HEURISTIC_Skyline_BF_sortHeight};
+  for (int w = start; w <= kMaxSide; w += kWidthStep)
+    for (int heuristic : heuristics) {
     if (static_cast<long long>(w) * kMaxSide < area) continue;
     std::vector<stbrp_rect> rects;
     int h = 0;
-    if (!try_pack(frames, w, &rects, &h)) continue;
+    if (!try_pack(frames, w, heuristic, &rects, &h)) continue;
     h = (h + 3) / 4 * 4;
     long long a = static_cast<long long>(w) * h;
     bool better = best_area < 0 || a < best_area ||
@@ -83,7 +86,7 @@ std::vector<Placement> SheetWriter::pack(const std::vector<Frame>& frames, int* 
       best_w = w;
       best_h = h;
     }
-  }
+    }
   if (best_area < 0) return {};
   *tex_w = best_w;
   *tex_h = best_h;

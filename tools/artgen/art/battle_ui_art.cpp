@@ -1,5 +1,6 @@
-// The "gameLayer" sheet: the battle's heads-up display (progress frame and bar, level box,
-// gold icon), the result, settlement and revive boxes, and the pause menu's plate.
+// The battle's pictures: on the "gameLayer" sheet the heads-up display (progress frame and
+// bar, level box, gold icon) and the pause menu's plate; on the "dialog" sheet the result,
+// settlement and revive boxes.
 #include <cmath>
 
 #include "sheets.h"
@@ -8,6 +9,8 @@
 namespace velmora::art {
 namespace {
 constexpr const char* kSheet = "gameLayer";
+// The battle's large message boxes pack better beside the dialog kit's frames.
+constexpr const char* kBoxSheet = "dialog";
 constexpr double kPi = 3.14159265358979323846;
 
 // The bar sits inside the frame: the frame's centre is 5 points in from the top-left corner
@@ -158,13 +161,13 @@ void draw_battle_ui_sheet(ArtBook& book) {
     Widgets::coin(c, 42, 42, 34);
   });
   book.frame(kSheet, "physical.png", 76, 76, [](Canvas& c) { Widgets::bolt(c, 38, 38, 32); });
-  book.frame(kSheet, "pass_pop_up_windows.png", 800, 470,
+  book.frame(kBoxSheet, "pass_pop_up_windows.png", 800, 470,
              [](Canvas& c) { result_box(c, true); });
-  book.frame(kSheet, "game_overpop_up_windows.png", 800, 470,
+  book.frame(kBoxSheet, "game_overpop_up_windows.png", 800, 470,
              [](Canvas& c) { result_box(c, false); });
-  book.frame(kSheet, "gameover_frame.png", 680, 400,
+  book.frame(kBoxSheet, "gameover_frame.png", 680, 400,
              [](Canvas& c) { Widgets::frame(c, pal::violet, 0); });
-  book.frame(kSheet, "pop_windows_2_big.png", 860, 580, revive_box);
+  book.frame(kBoxSheet, "pop_windows_2_big.png", 860, 580, revive_box);
   book.frame(kSheet, "loading.png", 170, 170, countdown_ring);
   book.frame(kSheet, "suspend_bg_unselected.png", 1100, 450,
              [](Canvas& c) { pause_plate(c, false); });

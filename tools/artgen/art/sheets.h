@@ -10,7 +10,7 @@ void draw_craft_sheet(ArtBook& book);      // weapon: planes, sub-weapons, selec
 void draw_bullet_sheet(ArtBook& book);     // bullet
 void draw_effect_sheet(ArtBook& book);     // effect: explosions, exhaust, shield
 void draw_item_sheet(ArtBook& book);       // item: drops, column icons and rings
-void draw_battle_ui_sheet(ArtBook& book);  // gameLayer: heads-up display and result boxes
+void draw_battle_ui_sheet(ArtBook& book);  // gameLayer: heads-up display; dialog: result boxes
 void draw_dialog_sheet(ArtBook& book);     // dialog: frames and buttons of the dialog kit
 void draw_hub_sheet(ArtBook& book);        // main: hub buttons, counters, logo
 void draw_side_bar_sheet(ArtBook& book);   // tvnew: side bar and its entries
