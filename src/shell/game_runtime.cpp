@@ -229,6 +229,11 @@ int GameRuntime::frame(double realSeconds) {
     int ticks = loop_->frame(realSeconds);
     // A window shows every frame; offscreen pictures are only drawn for screenshots.
     if (window_) director_->render();
+    if (!firstFrameDone_) {
+        firstFrameDone_ = true;
+        auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - madeAt_).count();
+        log::info("first frame " + std::to_string(static_cast<int>(ms + 0.5)) + " ms after start");
+    }
     return ticks;
 }
 

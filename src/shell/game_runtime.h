@@ -10,6 +10,7 @@
 //   return runtime.run();   // frames until quit
 //
 // Tests drive it tick by tick instead of run(): tick(dt), sendKey, sendTouch.
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -119,6 +120,9 @@ private:
     std::unique_ptr<ScriptPlayer> script_;
     InputRecorder recorder_;
     double gameTime_ = 0;
+    // For the start-up figure in the log: from the runtime's making to its first frame.
+    std::chrono::steady_clock::time_point madeAt_ = std::chrono::steady_clock::now();
+    bool firstFrameDone_ = false;
     bool quit_ = false;
     bool screenshotFailed_ = false;
     int initExitCode_ = 0;

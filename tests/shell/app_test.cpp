@@ -55,6 +55,8 @@ struct Refusal {
     std::string named;              // the message quotes this
 };
 
+void PrintTo(const Refusal& r, std::ostream* os) { *os << r.label; }
+
 class AppRefuses : public AppTest, public testing::WithParamInterface<Refusal> {};
 
 TEST_P(AppRefuses, WithExitCodeTwoAndAMessageNamingWhatIsWrong) {

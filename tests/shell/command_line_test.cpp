@@ -2,6 +2,8 @@
 // with a message that names it.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "shell/command_line.h"
 
 namespace velmora::shell {
@@ -60,6 +62,11 @@ struct BadArguments {
     std::string named;  // the message must quote this
 };
 
+// Test names show the arguments, not their bytes.
+void PrintTo(const BadArguments& b, std::ostream* os) {
+    for (const auto& a : b.args) *os << a << ' ';
+}
+
 class CommandLineRefuses : public testing::TestWithParam<BadArguments> {};
 
 TEST_P(CommandLineRefuses, WithAMessageThatNamesTheArgument) {
@@ -98,7 +105,19 @@ INSTANTIATE_TEST_SUITE_P(
         BadArguments{{"--windowed", "--fullscreen"}, "--fullscreen"},
         BadArguments{{"--headless=yes"}, "--headless"},
         BadArguments{{"--data-dir="}, "--data-dir"},
-        BadArguments{{"--script", "a.txt", "--record", "a.txt"}, "a.txt"}));
+        BadArguments{{"--script", "a.txt", "--record", "a.txt"}, "a.txt"}),
+    [](const testing::TestParamInfo<BadArguments>& info) {
+        // "3_seed_minus1": the case's place and its arguments in letters and digits.
+        std::string name = std::to_string(info.index);
+        for (const auto& arg : info.param.args) {
+            name += '_';
+            for (char c : arg) {
+                if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+                else if (c == '-' && &c != arg.data() && arg[0] != '-') name += "minus";
+            }
+        }
+        return name;
+    });
 
 }  // namespace
 }  // namespace velmora::shell

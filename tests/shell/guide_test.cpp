@@ -30,6 +30,8 @@ struct GuideInput {
     bool advances;
 };
 
+void PrintTo(const GuideInput& g, std::ostream* os) { *os << g.label; }
+
 class GuideInputTest : public GuideTest, public testing::WithParamInterface<GuideInput> {};
 
 TEST_P(GuideInputTest, TurnsThePageOnlyWhenItShould) {
@@ -125,6 +127,8 @@ struct FrameShape {
     ResolutionPolicy policy;
 };
 
+void PrintTo(const FrameShape& f, std::ostream* os) { *os << f.width << "x" << f.height; }
+
 class DesignPolicy : public testing::TestWithParam<FrameShape> {};
 
 TEST_P(DesignPolicy, FollowsTheFrameShapeFromTheStart) {
@@ -152,7 +156,10 @@ INSTANTIATE_TEST_SUITE_P(Table, DesignPolicy,
                                          FrameShape{1280, 720, ResolutionPolicy::FitWidth},
                                          FrameShape{560, 1000, ResolutionPolicy::FitWidth},
                                          FrameShape{559, 1000, ResolutionPolicy::FitHeight},
-                                         FrameShape{400, 1000, ResolutionPolicy::FitHeight}));
+                                         FrameShape{400, 1000, ResolutionPolicy::FitHeight}),
+                         [](const testing::TestParamInfo<FrameShape>& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 }  // namespace
 }  // namespace velmora

@@ -1,6 +1,7 @@
 // Script files: the steps they hold, the lines they refuse, and recordings that read back.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 
@@ -67,6 +68,8 @@ struct BadLine {
     std::string reason;  // a fragment of the message
 };
 
+void PrintTo(const BadLine& b, std::ostream* os) { *os << b.reason; }
+
 class ScriptRefuses : public testing::TestWithParam<BadLine> {};
 
 TEST_P(ScriptRefuses, NamingFileLineAndText) {
@@ -99,7 +102,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"1 screenshot .hidden\n", 1, "screenshot name"},
         BadLine{"1 quit now\n", 1, "nothing after"},
         BadLine{"# ok\n2 quit\n1 quit\n", 3, "time goes back"},
-        BadLine{"1 press enter\n\n\n1 press eneter\n", 4, "'1 press eneter'"}));
+        BadLine{"1 press enter\n\n\n1 press eneter\n", 4, "'1 press eneter'"}),
+    [](const testing::TestParamInfo<BadLine>& info) {
+        // The case's place and the words of its reason.
+        std::string name = std::to_string(info.index) + "_";
+        for (char c : info.param.reason)
+            if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+        return name;
+    });
 
 TEST(Script, FormattedStepsReadBackAsTheSameSteps) {
     std::vector<ScriptStep> steps = {
