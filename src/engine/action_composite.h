@@ -20,9 +20,11 @@ public:
 
 private:
     explicit Sequence(std::vector<std::shared_ptr<FiniteTimeAction>> actions);
+    void finishCurrent();
     std::vector<std::shared_ptr<FiniteTimeAction>> actions_;
-    std::vector<double> ends_;  // end time of each action
-    int current_ = -1;          // the action being played, -1 before the first
+    std::vector<double> ends_;     // end time of each action
+    int current_ = -1;             // the action being played, -1 before the first
+    bool currentFinished_ = true;  // the current one has had its last update
 };
 
 // Runs the actions at the same time; lasts as long as the longest.

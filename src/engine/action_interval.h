@@ -136,7 +136,7 @@ private:
 };
 
 // Toggles visibility `times` times over the duration; the node's own visibility comes
-// back when it ends or is stopped.
+// back when it runs to its end (an action stopped early leaves the node as it is).
 class Blink : public ActionInterval {
 public:
     static std::shared_ptr<Blink> create(float duration, int times);

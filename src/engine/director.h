@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/color.h"
 #include "engine/design_resolution.h"
 #include "engine/event_dispatcher.h"
 #include "engine/scheduler.h"

@@ -40,6 +40,8 @@ public:
     void setAlignment(TextHAlignment alignment);
     // The font file actually used.
     const std::string& fontPath() const { return fontPath_; }
+    // The drawn text (nullptr with the null renderer or for empty text).
+    const std::shared_ptr<Texture>& getTexture() const { return texture_; }
 
 protected:
     void draw(RenderContext& context, const AffineTransform& transform, uint8_t opacity,

@@ -17,9 +17,9 @@ public:
     void setNormalImage(std::shared_ptr<Node> image);
     void setSelectedImage(std::shared_ptr<Node> image);
     void setDisabledImage(std::shared_ptr<Node> image);
-    const std::shared_ptr<Node>& getNormalImage() const { return normal_; }
-    const std::shared_ptr<Node>& getSelectedImage() const { return selected_; }
-    const std::shared_ptr<Node>& getDisabledImage() const { return disabled_; }
+    const std::shared_ptr<Node>& getNormalImage() const { return normalImage_; }
+    const std::shared_ptr<Node>& getSelectedImage() const { return selectedImage_; }
+    const std::shared_ptr<Node>& getDisabledImage() const { return disabledImage_; }
 
     void selected() override;
     void unselected() override;
@@ -30,9 +30,9 @@ protected:
 private:
     void replaceImage(std::shared_ptr<Node>& slot, std::shared_ptr<Node> image);
     void updateImages();
-    std::shared_ptr<Node> normal_;
-    std::shared_ptr<Node> selected_;
-    std::shared_ptr<Node> disabled_;
+    std::shared_ptr<Node> normalImage_;
+    std::shared_ptr<Node> selectedImage_;
+    std::shared_ptr<Node> disabledImage_;
 };
 
 }  // namespace velmora

@@ -98,8 +98,10 @@ public:
         return std::dynamic_pointer_cast<T>(getChildByTag(tag));
     }
     std::shared_ptr<Node> getChildByName(const std::string& name) const;
-    // In child order. Copy it before changing the tree while walking it.
-    const std::vector<std::shared_ptr<Node>>& getChildren() const;
+    // In child order. Walk childrenSnapshot() instead when the walk may add or remove
+    // children.
+    const std::vector<std::shared_ptr<Node>>& getChildren() const { return children_; }
+    std::vector<std::shared_ptr<Node>> childrenSnapshot() const { return children_; }
     size_t getChildrenCount() const { return children_.size(); }
     Node* getParent() const { return parent_; }
     void setLocalZOrder(int z);
@@ -162,8 +164,7 @@ protected:
                       Color3B color) const;
 
 private:
-    void insertChild(std::shared_ptr<Node> child, int localZOrder, int tag);
-    void sortChildren() const;
+    void insertChild(std::shared_ptr<Node> child);
     void detachChild(size_t index, bool cleanup);
 
     Vec2 position_;
@@ -182,8 +183,7 @@ private:
     bool running_ = false;
     bool updateScheduled_ = false;
     Node* parent_ = nullptr;
-    mutable std::vector<std::shared_ptr<Node>> children_;
-    mutable bool childrenDirty_ = false;
+    std::vector<std::shared_ptr<Node>> children_;
 };
 
 }  // namespace velmora

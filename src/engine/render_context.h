@@ -24,7 +24,8 @@ public:
     // A plain coloured quad over `local`.
     void drawColorQuad(const Rect& local, const AffineTransform& transform, Color4B color);
     // A textured triangle fan from the centre (first point) over the points that follow,
-    // each with its texture coordinate (0..1); the radial progress uses it.
+    // each with its texture coordinate (0..1); at most 10 points. The radial progress
+    // uses it.
     void drawTexturedFan(const Texture* texture, const Vec2* points, const Vec2* uvs, int count,
                          const AffineTransform& transform, Color4B tint);
 

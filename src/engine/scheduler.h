@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
+#include <deque>
 
 namespace velmora {
 
@@ -64,7 +64,6 @@ private:
         const Node* key = nullptr;  // identity of the target, also once it is gone
         bool hasTarget = false;
         bool dead = false;
-        bool fresh = true;          // added during the current step
     };
     struct UpdateEntry : Entry {};
     struct TimerEntry : Entry {
@@ -82,13 +81,14 @@ private:
     };
 
     template <class E>
-    static void compact(std::vector<E>& entries);
+    static void compact(std::deque<E>& entries);
     Entry makeEntry(Node* target) const;
     void runTimer(TimerEntry& timer, float dt);
 
-    std::vector<UpdateEntry> updates_;
-    std::vector<TimerEntry> timers_;
-    std::vector<ActionEntry> actions_;
+    // Deques: entries added during a step do not move the ones being run.
+    std::deque<UpdateEntry> updates_;
+    std::deque<TimerEntry> timers_;
+    std::deque<ActionEntry> actions_;
     double now_ = 0.0;
     bool stepping_ = false;
 };

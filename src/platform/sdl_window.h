@@ -1,6 +1,7 @@
 #pragma once
 // The game's window: resizable, vsync'd, with F11 toggling desktop fullscreen. Owns the
 // SDL_Window and its SDL_Renderer; the renderer presents to the window.
+#include <cstdint>
 #include <memory>
 #include <string>
 

@@ -1,0 +1,149 @@
+#include "platform/font_cache.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <set>
+
+#include "platform/log.h"
+
+namespace velmora {
+namespace {
+
+SDL_Surface* toArgb(SDL_Surface* surface) {
+    if (surface == nullptr) return nullptr;
+    if (surface->format->format == SDL_PIXELFORMAT_ARGB8888) return surface;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(surface);
+    return converted;
+}
+
+SDL_Surface* renderLines(TTF_Font* font, const std::string& text, SDL_Color color, int wrapWidth, int align) {
+    const bool multiline = wrapWidth > 0 || text.find('\n') != std::string::npos;
+    if (!multiline) return toArgb(TTF_RenderUTF8_Blended(font, text.c_str(), color));
+#if SDL_TTF_VERSION_ATLEAST(2, 20, 0)
+    TTF_SetFontWrappedAlign(font, align == 1 ? TTF_WRAPPED_ALIGN_CENTER
+                                             : (align == 2 ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_LEFT));
+#else
+    (void)align;
+#endif
+    return toArgb(TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), color, static_cast<Uint32>(std::max(0, wrapWidth))));
+}
+
+// Copies src onto dst at (x, y), blending by src's alpha.
+void blendOnto(SDL_Surface* src, SDL_Surface* dst, int x, int y) {
+    SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_BLEND);
+    SDL_Rect where{x, y, src->w, src->h};
+    SDL_BlitSurface(src, nullptr, dst, &where);
+}
+
+SDL_Surface* blankSurface(int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_ARGB8888);
+    if (s != nullptr) SDL_FillRect(s, nullptr, 0);
+    return s;
+}
+
+}  // namespace
+
+FontCache::FontCache() = default;
+
+FontCache::~FontCache() {
+    for (auto& [key, face] : faces_) TTF_CloseFont(face);
+    faces_.clear();
+    if (initialised_) TTF_Quit();
+}
+
+FontCache& FontCache::shared() {
+    static FontCache cache;
+    return cache;
+}
+
+TTF_Font* FontCache::face(const std::string& path, int size, int outline) {
+    if (!initialised_) {
+        if (TTF_Init() != 0) {
+            log::error(std::string("cannot start the font library: ") + TTF_GetError());
+            return nullptr;
+        }
+        initialised_ = true;
+    }
+    const auto key = std::make_tuple(path, size, outline);
+    if (const auto it = faces_.find(key); it != faces_.end()) return it->second;
+    TTF_Font* font = TTF_OpenFont(path.c_str(), std::max(1, size));
+    if (font == nullptr) {
+        static std::set<std::string> reported;
+        if (reported.insert(path).second) log::warn("cannot open font " + path + ": " + TTF_GetError());
+        return nullptr;
+    }
+    if (outline > 0) TTF_SetFontOutline(font, outline);
+    faces_[key] = font;
+    return font;
+}
+
+SDL_Surface* FontCache::render(const std::string& text, const TextStyle& style) {
+    if (text.empty()) return nullptr;
+    TTF_Font* fill = face(style.fontPath, style.size);
+    if (fill == nullptr) return nullptr;
+    SDL_Surface* body = renderLines(fill, text, style.color, style.wrapWidth, style.align);
+    if (body == nullptr) return nullptr;
+
+    // The outline is the same text drawn fatter behind the fill, centred on it.
+    if (style.outline > 0) {
+        TTF_Font* fat = face(style.fontPath, style.size, style.outline);
+        SDL_Surface* rim = fat != nullptr ? renderLines(fat, text, style.outlineColor, style.wrapWidth, style.align)
+                                          : nullptr;
+        if (rim != nullptr) {
+            blendOnto(body, rim, style.outline, style.outline);
+            SDL_FreeSurface(body);
+            body = rim;
+        }
+    }
+    if (!style.shadow || (style.shadowDx == 0 && style.shadowDy == 0)) return body;
+
+    // The shadow: the text's shape in the shadow colour, moved by the offset, under it.
+    SDL_Surface* shade = SDL_ConvertSurfaceFormat(body, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (shade == nullptr) return body;
+    SDL_LockSurface(shade);
+    for (int y = 0; y < shade->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(shade->pixels) + y * shade->pitch);
+        for (int x = 0; x < shade->w; ++x) {
+            const Uint32 alpha = (row[x] >> 24) * style.shadowColor.a / 255;
+            row[x] = (alpha << 24) | (Uint32{style.shadowColor.r} << 16) | (Uint32{style.shadowColor.g} << 8) |
+                     Uint32{style.shadowColor.b};
+        }
+    }
+    SDL_UnlockSurface(shade);
+    const int dx = style.shadowDx, dy = style.shadowDy;
+    SDL_Surface* out = blankSurface(body->w + std::abs(dx), body->h + std::abs(dy));
+    if (out != nullptr) {
+        blendOnto(shade, out, std::max(dx, 0), std::max(dy, 0));
+        blendOnto(body, out, std::max(-dx, 0), std::max(-dy, 0));
+    }
+    SDL_FreeSurface(shade);
+    SDL_FreeSurface(body);
+    return out;
+}
+
+bool FontCache::measure(const std::string& text, const TextStyle& style, int& width, int& height) {
+    TTF_Font* fill = face(style.fontPath, style.size);
+    if (fill == nullptr) {
+        width = height = 0;
+        return false;
+    }
+    if (text.empty()) {
+        width = 0;
+        height = TTF_FontHeight(fill) + 2 * std::max(0, style.outline) + (style.shadow ? std::abs(style.shadowDy) : 0);
+        return true;
+    }
+    SDL_Surface* surface = render(text, style);
+    if (surface == nullptr) {
+        width = height = 0;
+        return false;
+    }
+    width = surface->w;
+    height = surface->h;
+    SDL_FreeSurface(surface);
+    return true;
+}
+
+}  // namespace velmora

@@ -1,0 +1,63 @@
+#include "platform/sdl_window.h"
+
+#include <SDL2/SDL.h>
+
+#include "platform/log.h"
+
+namespace velmora {
+
+std::unique_ptr<SdlWindow> SdlWindow::create(const WindowOptions& options) {
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          options.width, options.height, flags);
+    if (window == nullptr) {
+        log::error(std::string("cannot open the window: ") + SDL_GetError());
+        return nullptr;
+    }
+    const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    SDL_Renderer* renderer = nullptr;
+    if (!options.software) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | vsync);
+    if (renderer == nullptr) {
+        // No GPU (or asked not to use one): SDL's own software renderer in the window.
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | vsync);
+    }
+    if (renderer == nullptr) {
+        log::error(std::string("cannot make the window's renderer: ") + SDL_GetError());
+        SDL_DestroyWindow(window);
+        return nullptr;
+    }
+    return std::unique_ptr<SdlWindow>(new SdlWindow(window, renderer));
+}
+
+SdlWindow::SdlWindow(SDL_Window* window, SDL_Renderer* sdlRenderer)
+    : window_(window), sdlRenderer_(sdlRenderer), renderer_(std::make_unique<SdlRenderer>(sdlRenderer)) {}
+
+SdlWindow::~SdlWindow() {
+    renderer_.reset();  // detaches the textures first
+    SDL_DestroyRenderer(sdlRenderer_);
+    SDL_DestroyWindow(window_);
+}
+
+uint32_t SdlWindow::windowId() const { return SDL_GetWindowID(window_); }
+
+int SdlWindow::width() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return w;
+}
+
+int SdlWindow::height() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return h;
+}
+
+bool SdlWindow::isFullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+void SdlWindow::setFullscreen(bool on) {
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        log::warn(std::string("cannot change fullscreen: ") + SDL_GetError());
+}
+
+}  // namespace velmora

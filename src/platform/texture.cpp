@@ -1,0 +1,16 @@
+#include "platform/texture.h"
+
+#include <SDL2/SDL_render.h>
+
+#include "platform/sdl_renderer.h"
+
+namespace velmora {
+
+Texture::Texture(int width, int height, std::string name) : width_(width), height_(height), name_(std::move(name)) {}
+
+Texture::~Texture() {
+    if (owner_ != nullptr) owner_->forget(this);
+    if (sdl_ != nullptr) SDL_DestroyTexture(sdl_);
+}
+
+}  // namespace velmora

@@ -1,0 +1,125 @@
+// Labels measure real text with the font, headless too; system font names resolve to the
+// installed font with Latin and Chinese glyphs; outline and shadow are part of the size
+// and of the pixels.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL_ttf.h>
+
+#include "engine/label.h"
+#include "engine_fixture.h"
+#include "platform/font_cache.h"
+#include "platform/font_finder.h"
+
+namespace velmora {
+namespace {
+
+using testing::EngineTest;
+using testing::PixelTest;
+using testing::ResourceFolder;
+
+TEST(FontFinder, FamilyNamesResolveToTheSystemFontAndFilesToTheResourceRoot) {
+    ResourceFolder files;
+    files.writeText("fonts/NormalFont.ttf", "not really a font, but a file");
+    EXPECT_EQ(findFont("Arial", files.path().string()), kSystemFontPath);
+    EXPECT_EQ(findFont("", files.path().string()), kSystemFontPath);
+    EXPECT_EQ(findFont("fonts/NormalFont.ttf", files.path().string()), (files.path() / "fonts/NormalFont.ttf").string());
+    EXPECT_EQ(findFont("fonts/Missing.ttf", files.path().string()), kSystemFontPath);
+    EXPECT_TRUE(isFontFileName("fonts/AlienFont.ttc"));
+    EXPECT_TRUE(isFontFileName("X.OTF"));
+    EXPECT_FALSE(isFontFileName("Arial"));
+}
+
+TEST(FontFinder, TheSystemFontHasLatinDigitsAndChinese) {
+    TTF_Font* font = FontCache::shared().face(kSystemFontPath, 30);
+    ASSERT_NE(font, nullptr) << "install fonts-wqy-microhei";
+    for (Uint32 glyph : {Uint32{'A'}, Uint32{'7'}, Uint32{'%'}, Uint32{0x5916} /* 外 */, Uint32{0x661f} /* 星 */})
+        EXPECT_NE(TTF_GlyphIsProvided32(font, glyph), 0) << glyph;
+}
+
+TEST_F(EngineTest, ALabelHasTheTextsRealSize) {
+    auto short_ = Label::createWithSystemFont("37%", "Arial", 30);
+    auto long_ = Label::createWithSystemFont("外星人: 37%", "Arial", 30);
+    auto big = Label::createWithSystemFont("外星人: 37%", "Arial", 60);
+    EXPECT_GT(short_->getContentSize().width, 20.0f);
+    EXPECT_GT(long_->getContentSize().width, short_->getContentSize().width + 3 * 20.0f);  // three CJK glyphs more
+    EXPECT_NEAR(big->getContentSize().width, 2 * long_->getContentSize().width, 0.1f * long_->getContentSize().width);
+    EXPECT_GT(long_->getContentSize().height, 25.0f);
+    EXPECT_EQ(long_->fontPath(), kSystemFontPath);
+    EXPECT_EQ(long_->getAnchorPoint(), Vec2(0.5f, 0.5f));
+}
+
+TEST_F(EngineTest, ChangingTheTextChangesTheSize) {
+    auto label = Label::createWithSystemFont("1", "Arial", 40);
+    const float one = label->getContentSize().width;
+    label->setString("1000000");
+    EXPECT_GT(label->getContentSize().width, 5 * one);
+    label->setString("");
+    EXPECT_EQ(label->getContentSize().width, 0.0f);
+    EXPECT_GT(label->getContentSize().height, 0.0f);  // an empty line still has its height
+    EXPECT_EQ(label->getString(), "");
+}
+
+TEST_F(EngineTest, OutlineAndShadowGrowTheSize) {
+    auto plain = Label::createWithSystemFont("Gold 100", "Arial", 30);
+    auto outlined = Label::createWithSystemFont("Gold 100", "Arial", 30);
+    outlined->enableOutline(Color4B(235, 175, 86, 255), 2);
+    EXPECT_EQ(outlined->getContentSize().width, plain->getContentSize().width + 4);
+    EXPECT_EQ(outlined->getContentSize().height, plain->getContentSize().height + 4);
+    auto shadowed = Label::createWithSystemFont("Gold 100", "Arial", 30);
+    shadowed->enableShadow(Color4B(0, 0, 0, 255), {3, -2});
+    EXPECT_EQ(shadowed->getContentSize().width, plain->getContentSize().width + 3);
+    EXPECT_EQ(shadowed->getContentSize().height, plain->getContentSize().height + 2);
+    shadowed->disableEffects();
+    EXPECT_EQ(shadowed->getContentSize(), plain->getContentSize());
+}
+
+TEST_F(EngineTest, AFontFileUnderTheResourceRootIsUsed) {
+    ResourceFolder files;
+    std::filesystem::copy_file(kSystemFontPath, files.path() / "AlienFont.ttc");
+    auto label = Label::createWithTTF("123", "AlienFont.ttc", 30);
+    EXPECT_EQ(label->fontPath(), (files.path() / "AlienFont.ttc").string());
+    EXPECT_GT(label->getContentSize().width, 0.0f);
+}
+
+class LabelPixels : public PixelTest {};
+
+TEST_F(LabelPixels, TextOutlineAndShadowAreDrawnInTheirColours) {
+    // 1 frame pixel = 10 design points here, so big text for enough pixels.
+    auto label = Label::createWithSystemFont("MM", "Arial", 400);
+    label->setTextColor(Color4B(255, 255, 255, 255));
+    label->enableOutline(Color4B(255, 0, 0, 255), 40);
+    label->enableShadow(Color4B(0, 0, 255, 255), {60, -60});
+    label->setPosition(960, 540);
+    scene->addChild(label);
+    director.render();
+    int white = 0, red = 0, blue = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const SDL_Color c = pixel(x, y);
+            if (c.r > 200 && c.g > 200 && c.b > 200) ++white;
+            if (c.r > 200 && c.g < 60 && c.b < 60) ++red;
+            if (c.b > 200 && c.r < 60 && c.g < 60) ++blue;
+        }
+    }
+    EXPECT_GT(white, 20);
+    EXPECT_GT(red, 20);
+    EXPECT_GT(blue, 5);
+}
+
+TEST_F(LabelPixels, TheTextTextureIsKeptUntilTheTextChanges) {
+    auto label = Label::createWithSystemFont("same", "Arial", 200);
+    scene->addChild(label);
+    const auto first = label->getTexture();
+    ASSERT_NE(first, nullptr);
+    label->setString("same");
+    label->setTextColor(Color4B(255, 255, 255, 255));
+    director.render();
+    EXPECT_EQ(label->getTexture(), first);
+    label->setString("other");
+    EXPECT_NE(label->getTexture(), first);
+    label->setTextColor(Color4B(0, 255, 0, 255));
+    EXPECT_NE(label->getTexture(), nullptr);
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,193 @@
+// Drawing: sprites land on the right pixels with rotation, tint and opacity; geometry is
+// batched by texture; headless runs save real PNG screenshots; the null renderer knows
+// real picture sizes from the PNG header alone.
+#include <gtest/gtest.h>
+
+#include "engine/layer_color.h"
+#include "engine/sprite.h"
+#include "engine_fixture.h"
+
+namespace velmora {
+namespace {
+
+using testing::EngineTest;
+using testing::PixelTest;
+using testing::ResourceFolder;
+
+class DrawTest : public PixelTest {
+protected:
+    ResourceFolder files;
+};
+
+TEST_F(DrawTest, ASpriteCoversItsBoxAndNothingElse) {
+    files.writePng("red.png", 40, 20, 0xffff0000);  // 400x200 design points at scale 10
+    auto sprite = Sprite::create("red.png");
+    sprite->setScale(10.0f);
+    sprite->setPosition(960, 540);  // box 760..1160 x 440..640
+    scene->addChild(sprite);
+    director.render();
+    EXPECT_EQ(pixelAtDesign(960, 540).r, 255);
+    EXPECT_EQ(pixelAtDesign(800, 460).r, 255);
+    EXPECT_EQ(pixelAtDesign(700, 540).r, 0);
+    EXPECT_EQ(pixelAtDesign(960, 700).r, 0);
+}
+
+TEST_F(DrawTest, PicturesKeepTheirFileOrientation) {
+    // Top-left red, top-right green, bottom-left blue, bottom-right white.
+    files.writeQuadrantPng("quads.png", 40, 40, 0xffff0000, 0xff00ff00, 0xff0000ff, 0xffffffff);
+    auto sprite = Sprite::create("quads.png");
+    sprite->setScale(10.0f);
+    sprite->setPosition(960, 540);
+    scene->addChild(sprite);
+    director.render();
+    const SDL_Color topLeft = pixelAtDesign(860, 640);
+    const SDL_Color bottomRight = pixelAtDesign(1060, 440);
+    EXPECT_EQ(topLeft.r, 255);
+    EXPECT_EQ(topLeft.g, 0);
+    EXPECT_EQ(bottomRight.g, 255);
+    EXPECT_EQ(bottomRight.b, 255);
+}
+
+TEST_F(DrawTest, AQuarterTurnClockwiseMovesTheTopLeftToTheTopRight) {
+    files.writeQuadrantPng("quads.png", 40, 40, 0xffff0000, 0xff00ff00, 0xff0000ff, 0xffffffff);
+    auto sprite = Sprite::create("quads.png");
+    sprite->setScale(10.0f);
+    sprite->setRotation(90);
+    sprite->setPosition(960, 540);
+    scene->addChild(sprite);
+    director.render();
+    const SDL_Color topRight = pixelAtDesign(1060, 640);
+    EXPECT_EQ(topRight.r, 255);
+    EXPECT_LT(topRight.g, 30);
+    EXPECT_LT(topRight.b, 30);
+}
+
+TEST_F(DrawTest, TintAndOpacityModulateThePicture) {
+    files.writePng("white.png", 20, 20, 0xffffffff);
+    auto sprite = Sprite::create("white.png");
+    sprite->setScale(10.0f);
+    sprite->setPosition(960, 540);
+    sprite->setColor({255, 0, 0});
+    scene->addChild(sprite);
+    director.setClearColor(Color4B(0, 0, 0, 255));
+    director.render();
+    SDL_Color c = pixelAtDesign(960, 540);
+    EXPECT_EQ(c.r, 255);
+    EXPECT_EQ(c.g, 0);
+    sprite->setColor(colors::kWhite);
+    sprite->setOpacity(128);
+    director.render();
+    c = pixelAtDesign(960, 540);
+    EXPECT_NEAR(c.g, 128, 3);
+}
+
+TEST_F(DrawTest, AColourLayerFillsItsRectangleBlendedByItsAlpha) {
+    director.setClearColor(Color4B(0, 0, 255, 255));
+    auto dim = LayerColor::create(Color4B(255, 0, 0, 128), 960, 1080);
+    scene->addChild(dim);
+    director.render();
+    const SDL_Color left = pixelAtDesign(400, 500);
+    const SDL_Color right = pixelAtDesign(1500, 500);
+    EXPECT_NEAR(left.r, 128, 3);
+    EXPECT_NEAR(left.b, 127, 3);
+    EXPECT_EQ(right.r, 0);
+    EXPECT_EQ(right.b, 255);
+}
+
+TEST_F(DrawTest, ChildOrderIsDrawingOrder) {
+    files.writePng("red.png", 10, 10, 0xffff0000);
+    files.writePng("green.png", 10, 10, 0xff00ff00);
+    auto red = Sprite::create("red.png");
+    auto green = Sprite::create("green.png");
+    for (auto& s : {red, green}) {
+        s->setScale(10.0f);
+        s->setPosition(960, 540);
+    }
+    scene->addChild(green, 2);
+    scene->addChild(red, 1);
+    director.render();
+    EXPECT_EQ(pixelAtDesign(960, 540).g, 255);
+    green->setLocalZOrder(0);
+    director.render();
+    EXPECT_EQ(pixelAtDesign(960, 540).r, 255);
+}
+
+TEST_F(DrawTest, SpritesOfOneTextureShareABatch) {
+    files.writePng("a.png", 4, 4, 0xffff0000);
+    files.writePng("b.png", 4, 4, 0xff00ff00);
+    for (int i = 0; i < 100; ++i) {
+        auto s = Sprite::create("a.png");
+        s->setPosition(static_cast<float>(i * 10), 100);
+        scene->addChild(s);
+    }
+    director.render();
+    EXPECT_EQ(renderer->lastFrameStats().batches, 1);
+    EXPECT_EQ(renderer->lastFrameStats().triangles, 200);
+    scene->addChild(Sprite::create("b.png"));
+    scene->addChild(Sprite::create("a.png"));
+    director.render();
+    EXPECT_EQ(renderer->lastFrameStats().batches, 3);  // a... b a
+}
+
+TEST_F(DrawTest, AHeadlessScreenshotIsARealPngOfTheFrame) {
+    files.writePng("red.png", 20, 20, 0xffff0000);
+    auto sprite = Sprite::create("red.png");
+    sprite->setAnchorPoint({0, 0});
+    scene->addChild(sprite);  // bottom-left 20x20 design points = 2x2 pixels
+    const std::string shot = (files.path() / "shot.png").string();
+    ASSERT_TRUE(director.saveScreenshot(shot));
+    SDL_Surface* loaded = IMG_Load(shot.c_str());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->w, kWidth);
+    EXPECT_EQ(loaded->h, kHeight);
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    const Uint32* px = static_cast<const Uint32*>(argb->pixels);
+    const int stride = argb->pitch / 4;
+    EXPECT_EQ(px[(kHeight - 1) * stride + 0] & 0x00ffffff, 0x00ff0000u);
+    EXPECT_EQ(px[0] & 0x00ffffff, 0x00000000u);
+    SDL_FreeSurface(argb);
+    SDL_FreeSurface(loaded);
+}
+
+TEST_F(DrawTest, AScreenshotToAnUnwritablePlaceFailsAndSaysSo) {
+    log::setCapture(true);
+    EXPECT_FALSE(director.saveScreenshot((files.path() / "no/such/dir/shot.png").string()));
+    EXPECT_FALSE(log::captured().empty());
+    log::setCapture(false);
+}
+
+TEST(NullRendererSizes, TheSizeComesFromThePngHeader) {
+    ResourceFolder files;
+    files.writePng("wide.png", 321, 17, 0xff000000);
+    int w = 0, h = 0;
+    ASSERT_TRUE(readPngSize((files.path() / "wide.png").string(), w, h));
+    EXPECT_EQ(w, 321);
+    EXPECT_EQ(h, 17);
+    files.writeText("fake.png", "GIF89a, not a PNG at all....");
+    EXPECT_FALSE(readPngSize((files.path() / "fake.png").string(), w, h));
+    EXPECT_FALSE(readPngSize((files.path() / "absent.png").string(), w, h));
+    NullRenderer renderer;
+    EXPECT_EQ(renderer.loadTexture((files.path() / "fake.png").string()), nullptr);
+    auto t = renderer.loadTexture((files.path() / "wide.png").string());
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->width(), 321);
+}
+
+TEST(TextureLifetime, ATextureMayOutliveItsRenderer) {
+    ResourceFolder files;
+    files.writePng("a.png", 8, 8, 0xffff0000);
+    std::shared_ptr<Texture> kept;
+    {
+        auto renderer = HeadlessRenderer::create(16, 16);
+        ASSERT_NE(renderer, nullptr);
+        kept = renderer->loadTexture((files.path() / "a.png").string());
+        ASSERT_NE(kept, nullptr);
+        EXPECT_NE(kept->sdlTexture(), nullptr);
+    }
+    EXPECT_EQ(kept->sdlTexture(), nullptr);
+    EXPECT_EQ(kept->width(), 8);
+    kept.reset();  // no double free (ASan would say)
+}
+
+}  // namespace
+}  // namespace velmora

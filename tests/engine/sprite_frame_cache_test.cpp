@@ -1,0 +1,172 @@
+// Sprite sheets: the art generator's frame lists load into the cache, trimmed frames keep
+// their original size, and anything missing is logged and never breaks a screen.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/actions.h"
+#include "engine/sprite.h"
+#include "engine/sprite_frame_cache.h"
+#include "engine_fixture.h"
+
+namespace velmora {
+namespace {
+
+using testing::EngineTest;
+using testing::ResourceFolder;
+
+class FrameCacheTest : public EngineTest {
+protected:
+    FrameCacheTest() {
+        log::setCapture(true);
+        files.writePng("plist/main/main.png", 64, 32, 0xff00ff00);
+        files.writePlist("plist/main/main.plist", "main.png", 64, 32,
+                         {{"gold.png", 0, 0, 16, 16},
+                          {"trimmed.png", 16, 0, 10, 12, 2, -1, 20, 20},
+                          {"boom01.png", 32, 0, 8, 8},
+                          {"boom02.png", 40, 0, 8, 8},
+                          {"boom03.png", 48, 0, 8, 8},
+                          {"boom05.png", 56, 0, 8, 8}});
+    }
+    ~FrameCacheTest() override { log::setCapture(false); }
+
+    bool logged(const std::string& part) const {
+        const auto lines = log::captured();
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    }
+
+    SpriteFrameCache& cache() { return director.getSpriteFrameCache(); }
+    ResourceFolder files;
+};
+
+TEST_F(FrameCacheTest, LoadsEveryFrameWithItsRectangleAndTexture) {
+    EXPECT_EQ(cache().addSpriteFramesWithFile("plist/main/main.plist"), 6);
+    auto gold = cache().getSpriteFrameByName("gold.png");
+    ASSERT_NE(gold, nullptr);
+    EXPECT_EQ(gold->rect, Rect(0, 0, 16, 16));
+    ASSERT_NE(gold->texture, nullptr);
+    EXPECT_EQ(gold->texture->width(), 64);
+    EXPECT_EQ(gold->texture->height(), 32);
+    auto trimmed = cache().getSpriteFrameByName("trimmed.png");
+    ASSERT_NE(trimmed, nullptr);
+    EXPECT_EQ(trimmed->offset, Vec2(2, -1));
+    EXPECT_EQ(trimmed->originalSize, Size(20, 20));
+    EXPECT_FALSE(trimmed->rotated);
+    EXPECT_EQ(gold->texture, trimmed->texture);  // one texture per sheet
+}
+
+TEST_F(FrameCacheTest, LoadingASheetTwiceAddsNothing) {
+    EXPECT_EQ(cache().addSpriteFramesWithFile("plist/main/main.plist"), 6);
+    EXPECT_EQ(cache().addSpriteFramesWithFile("plist/main/main.plist"), 0);
+    EXPECT_EQ(cache().size(), 6u);
+}
+
+TEST_F(FrameCacheTest, ASpriteOfATrimmedFrameHasTheOriginalSize) {
+    cache().addSpriteFramesWithFile("plist/main/main.plist");
+    auto sprite = Sprite::createWithSpriteFrameName("trimmed.png");
+    EXPECT_EQ(sprite->getContentSize(), Size(20, 20));
+    EXPECT_TRUE(sprite->isFrameDisplayed("trimmed.png"));
+}
+
+TEST_F(FrameCacheTest, AMissingFrameListIsLoggedAndLeavesTheCacheUsable) {
+    EXPECT_EQ(cache().addSpriteFramesWithFile("plist/none/none.plist"), 0);
+    EXPECT_TRUE(logged("plist/none/none.plist"));
+    files.writeText("plist/bad/bad.plist", "<plist><dict><key>frames</key");
+    EXPECT_EQ(cache().addSpriteFramesWithFile("plist/bad/bad.plist"), 0);
+    EXPECT_TRUE(logged("plist/bad/bad.plist"));
+    EXPECT_EQ(cache().addSpriteFramesWithFile("plist/main/main.plist"), 6);
+}
+
+TEST_F(FrameCacheTest, AMissingTextureStillGivesFramesOfTheRightSizeThatDrawNothing) {
+    files.writePlist("plist/lost/lost.plist", "lost.png", 8, 8, {{"lost.png", 0, 0, 8, 6}});
+    EXPECT_EQ(cache().addSpriteFramesWithFile("plist/lost/lost.plist"), 1);
+    EXPECT_TRUE(logged("lost.png"));
+    auto sprite = Sprite::createWithSpriteFrameName("lost.png");
+    EXPECT_EQ(sprite->getContentSize(), Size(8, 6));
+    scene->addChild(sprite);
+    director.render();
+    EXPECT_EQ(renderer.lastFrameStats().triangles, 0);
+}
+
+TEST_F(FrameCacheTest, ASpriteOfAMissingFrameIsEmptyButUsable) {
+    cache().addSpriteFramesWithFile("plist/main/main.plist");
+    auto sprite = Sprite::createWithSpriteFrameName("nowhere.png");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getContentSize(), Size(0, 0));
+    EXPECT_TRUE(logged("nowhere.png"));
+    scene->addChild(sprite);
+    sprite->runAction(MoveBy::create(0.1f, {5, 5}));
+    step(10);
+    director.render();
+    EXPECT_EQ(sprite->getPosition(), Vec2(5, 5));
+    sprite->setSpriteFrame("gold.png");
+    EXPECT_EQ(sprite->getContentSize(), Size(16, 16));
+    sprite->setSpriteFrame("still-nowhere.png");  // keeps what it showed
+    EXPECT_TRUE(sprite->isFrameDisplayed("gold.png"));
+}
+
+TEST_F(FrameCacheTest, AMissingFrameIsLoggedOnceNotOnEveryLookUp) {
+    for (int i = 0; i < 5; ++i) cache().getSpriteFrameByName("ghost.png");
+    const auto lines = log::captured();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("ghost.png") != std::string::npos; }), 1);
+}
+
+TEST_F(FrameCacheTest, ImageFileSpritesUseTheFilesRealSize) {
+    files.writePng("psd/MainBG.png", 120, 70, 0xff102030);
+    auto sprite = Sprite::create("psd/MainBG.png");
+    EXPECT_EQ(sprite->getContentSize(), Size(120, 70));
+    auto missing = Sprite::create("psd/none.png");
+    EXPECT_EQ(missing->getContentSize(), Size(0, 0));
+}
+
+TEST_F(FrameCacheTest, NumberedFramesStopAtTheFirstGapAndAtTheBound) {
+    cache().addSpriteFramesWithFile("plist/main/main.plist");
+    auto frames = cache().numberedFrames("boom", 10);
+    ASSERT_EQ(frames.size(), 3u);  // boom04 is missing, so boom05 never counts
+    EXPECT_EQ(frames[2]->name, "boom03.png");
+    EXPECT_EQ(cache().numberedFrames("boom", 2).size(), 2u);
+    EXPECT_TRUE(cache().numberedFrames("nothing", 10).empty());
+}
+
+TEST_F(FrameCacheTest, FrameAnimationPlaysInOrderAndRestoresTheOriginalFrame) {
+    cache().addSpriteFramesWithFile("plist/main/main.plist");
+    auto sprite = Sprite::createWithSpriteFrameName("gold.png");
+    scene->addChild(sprite);
+    auto animation = Animation::fromNumberedFrames("boom", 10, 0.1f, true);
+    ASSERT_EQ(animation->frames.size(), 3u);
+    EXPECT_FLOAT_EQ(animation->duration(), 0.3f);
+    sprite->runAction(Animate::create(animation));
+    step();
+    EXPECT_TRUE(sprite->isFrameDisplayed("boom01.png"));
+    step(6);  // 0.117 s
+    EXPECT_TRUE(sprite->isFrameDisplayed("boom02.png"));
+    step(6);  // 0.217 s
+    EXPECT_TRUE(sprite->isFrameDisplayed("boom03.png"));
+    step(6);  // done
+    EXPECT_TRUE(sprite->isFrameDisplayed("gold.png"));
+    EXPECT_EQ(sprite->getNumberOfRunningActions(), 0);
+}
+
+TEST_F(FrameCacheTest, AnAnimationWithoutRestoreEndsOnItsLastFrame) {
+    cache().addSpriteFramesWithFile("plist/main/main.plist");
+    auto sprite = Sprite::createWithSpriteFrameName("gold.png");
+    scene->addChild(sprite);
+    sprite->runAction(Animate::create(Animation::fromNumberedFrames("boom", 2, 0.05f)));
+    step(10);
+    EXPECT_TRUE(sprite->isFrameDisplayed("boom02.png"));
+}
+
+TEST_F(FrameCacheTest, AnAnimationOfNoFramesChangesNothing) {
+    cache().addSpriteFramesWithFile("plist/main/main.plist");
+    auto sprite = Sprite::createWithSpriteFrameName("gold.png");
+    scene->addChild(sprite);
+    bool after = false;
+    sprite->runAction(Sequence::create({Animate::create(Animation::fromNumberedFrames("nothing", 10, 0.1f, true)),
+                                        CallFunc::create([&] { after = true; })}));
+    step();
+    EXPECT_TRUE(after);
+    EXPECT_TRUE(sprite->isFrameDisplayed("gold.png"));
+}
+
+}  // namespace
+}  // namespace velmora
