@@ -1,7 +1,5 @@
 #include "battle/alien.h"
 
-#include <cstdio>
-
 #include "battle/alien_motion.h"
 #include "battle/battle_sound.h"
 #include "battle/item_sprite.h"
@@ -19,6 +17,7 @@ double Alien::s_expandClock = 0;
 
 namespace {
 const char* const kRemoveKey = "alien_remove";
+const char* const kLabelKey = "alien_label";
 const char* const kHealthFont = "fonts/AlienFont.ttc";
 constexpr float kHealthFontSize = 30;
 constexpr Color4B kHealthEdge{235, 175, 86, 255};
@@ -28,11 +27,7 @@ constexpr int kShakeMilliseconds = 40;
 // The second half of a split is a small fission alien that falls straight down.
 constexpr Size2 kHalfSize{80, 72};
 
-std::string lifeText(double life) {
-    char text[24];
-    std::snprintf(text, sizeof text, "%d", static_cast<int>(getIntPart(life)));
-    return text;
-}
+std::string lifeText(double life) { return std::to_string(getIntPart(life)); }
 }  // namespace
 
 std::shared_ptr<Alien> Alien::createAlien(std::shared_ptr<AlienData> record) {
@@ -72,6 +67,19 @@ void Alien::ctor(std::shared_ptr<AlienData> record) {
     setScale(scale);
     m_eCurState = ALIEN_MOVE;
     scheduleUpdate();
+    // Timers run after every update of a step: the label shows the life of all the hits
+    // of the step, text drawn once however many bullets struck.
+    schedule([this](float) { flushLabel(); }, 0, kLabelKey);
+}
+
+const Rect& Alien::hitBox() const {
+    const BoxKey key{getPosition(), getAnchorPoint(), getContentSize(), getRotation(), getScaleX(), getScaleY()};
+    if (!boxKnown_ || !(key == boxKey_)) {
+        box_ = boundingBox();
+        boxKey_ = key;
+        boxKnown_ = true;
+    }
+    return box_;
 }
 
 void Alien::update(float dt) { alienUpdate(dt); }
@@ -129,7 +137,13 @@ void Alien::riseAlienMove(float dt) {
     setRotation(static_cast<float>(AlienMotion::turned(getRotation())));
 }
 
-void Alien::refreshLabel() { alienHealthLabel->setString(lifeText(m_alienData->aLifePoint)); }
+void Alien::refreshLabel() { labelDirty_ = true; }
+
+void Alien::flushLabel() {
+    if (!labelDirty_) return;
+    labelDirty_ = false;
+    alienHealthLabel->setString(lifeText(m_alienData->aLifePoint));
+}
 
 void Alien::startHurt() {
     m_pAction = true;

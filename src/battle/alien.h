@@ -56,6 +56,9 @@ public:
     bool strengthOn() const { return itemStrengthState; }
     bool gunShotOn() const { return itemGunShotState; }
     const std::shared_ptr<Label>& healthLabel() const { return alienHealthLabel; }
+    // The bounding box, worked out again only when the alien has moved, turned, grown or
+    // changed its picture since it was last asked for; bullets ask for it on every update.
+    const Rect& hitBox() const;
 
     // The expansion clock every alien of the game shares.
     static double s_expandClock;
@@ -65,6 +68,7 @@ private:
     void fall(float dt);
     void riseAlienMove(float dt);
     void refreshLabel();
+    void flushLabel();
     void startHurt();
     void explode();
     void removeSelf();
@@ -85,6 +89,16 @@ private:
     bool itemGunShotState = false;
     bool splitHalf_ = false;
     bool removalQueued_ = false;
+    bool labelDirty_ = false;
+    struct BoxKey {
+        Vec2 position, anchor;
+        Size size;
+        float rotation = 0, scaleX = 0, scaleY = 0;
+        bool operator==(const BoxKey&) const = default;
+    };
+    mutable BoxKey boxKey_;
+    mutable Rect box_;
+    mutable bool boxKnown_ = false;
     HoldGate m_alienSlowTimer{HoldGate::Mode::Restart};
     float scale = 1;
 };

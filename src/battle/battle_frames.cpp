@@ -10,6 +10,16 @@ bool has(const std::string& name) {
     return director != nullptr && director->getSpriteFrameCache().hasSpriteFrame(name);
 }
 
+const void* cacheIdentity() {
+    Director* director = Director::current();
+    return director != nullptr ? &director->getSpriteFrameCache() : nullptr;
+}
+
+size_t count() {
+    Director* director = Director::current();
+    return director != nullptr ? director->getSpriteFrameCache().size() : 0;
+}
+
 Size sizeOf(const std::string& name) {
     if (!has(name)) return {};
     return Director::current()->getSpriteFrameCache().getSpriteFrameByName(name)->originalSize;

@@ -1,6 +1,8 @@
 #include "battle/bullet.h"
 
+#include <array>
 #include <cmath>
+#include <optional>
 #include <cstdio>
 
 #include "battle/battle_frames.h"
@@ -24,7 +26,20 @@ const char* framePrefix(int bulletKind) {
 }  // namespace
 
 std::vector<std::string> bulletFrameNames(int bulletKind) {
-    std::vector<std::string> names;
+    // Asked for every bullet made; the sheets stay loaded, so one look per kind and cache.
+    static const void* knownCache = nullptr;
+    static size_t knownFrames = 0;
+    static std::array<std::optional<std::vector<std::string>>, BK_STYPE03 + 1> known;
+    const void* cache = frames::cacheIdentity();
+    const size_t count = frames::count();
+    if (cache != knownCache || count != knownFrames) {
+        known = {};
+        knownCache = cache;
+        knownFrames = count;
+    }
+    const size_t slot = (bulletKind < BK_MTYPE01 || bulletKind > BK_STYPE03) ? 0 : static_cast<size_t>(bulletKind);
+    if (known[slot]) return *known[slot];
+    std::vector<std::string>& names = known[slot].emplace();
     for (int i = 1; i <= BULLET_MAX; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "%s%02d.png", framePrefix(bulletKind), i);
@@ -124,9 +139,9 @@ void Bullet::fighterLogic() {
     const Rect own = boundingBox();
     for (const auto& child : layer->getChildren()) {
         if (child->getTag() != ALIEN_TYPE) continue;
-        if (!boxesMeet(own, child->boundingBox())) continue;
         // Only aliens carry the alien tag.
         auto* alien = static_cast<Alien*>(child.get());
+        if (!boxesMeet(own, alien->hitBox())) continue;
         const bool weaken = globalData->getBulletWeakenState();
         const int damage = BulletRules::weakened(BulletRules::baseDamage(kind_, globalData->getCurLevel()), weaken);
         const int push = BulletRules::weakened(static_cast<int>(m_sCurData->beakBack), weaken);
