@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "battle/music.h"
+#include "platform/log.h"
 #include "engine/sprite.h"
 #include "model/global_data.h"
 #include "model/process_state.h"
@@ -164,6 +165,50 @@ TEST(StartUp, TheRunsObjectsAreGoneWhenTheRunEnds) {
     }
     EXPECT_EQ(globalData, nullptr);
     EXPECT_EQ(g_music, nullptr);
+}
+
+// A store that fails on every read, as a broken disk might make the profile do.
+class FailingStore : public MemoryKeyValueStore {
+public:
+    bool getBool(const std::string&, bool) const override { throw std::runtime_error("the profile cannot be read"); }
+};
+
+TEST(StartUp, AnErrorWhileTheSplashIsMadeIsLoggedAndLeavesNoScene) {
+    resetProcessState();
+    FailingStore store;
+    ManualClock clock(GameTestEnv::kDefaultStartTime);
+    SeededRandom random(1);
+    RecordingAudioOutput audio;
+    RecordingHostBridge host;
+    shell::LaunchOptions launch;
+    launch.headless = true;
+    launch.resDir = std::string(VELMORA_BINARY_DIR) + "/res";
+    shell::RuntimeOverrides overrides;
+    overrides.services = {&clock, &random, &store, &audio, nullptr, &host};
+    overrides.embeddedServer = false;
+    overrides.drawPixels = false;
+    shell::GameRuntime runtime(launch, overrides);
+    std::string error;
+    ASSERT_TRUE(runtime.init(error)) << error;
+    log::setCapture(true);
+    runtime.start();
+    auto lines = log::captured();
+    log::setCapture(false);
+    EXPECT_EQ(runtime.director().getRunningScene(), nullptr);
+    bool logged = std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("the profile cannot be read") != std::string::npos;
+    });
+    EXPECT_TRUE(logged);
+    EXPECT_TRUE(host.callsOf("uploadAnalysisOnePara").empty()) << "the start event follows the splash";
+    for (int i = 0; i < 10; ++i) runtime.tick(GameTestEnv::kTick);  // the run goes on, showing nothing
+    EXPECT_FALSE(runtime.quitRequested());
+    resetProcessState();
+}
+
+TEST(StartUp, APlayerWhoFinishedTheGuideStartsAtTheHub) {
+    GameTestEnv env;
+    env.startAtHub();
+    EXPECT_NE(env.runningScene<MainScene>(), nullptr);
 }
 
 }  // namespace

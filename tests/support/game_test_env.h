@@ -19,6 +19,10 @@
 //   env.tapAt(960, 540);                    // a touch down and up at a design point
 //   env.restart();                     // quit and start again with the same profile
 //
+//   env.startAtHub();                  // a player who finished the guide: the hub runs
+//   auto box = env.showLayer(MyLayer::createLayer());  // a screen of its own in a fresh
+//                                      // scene, with globalData and g_music in place
+//
 // step(dt) runs one tick; advance(seconds) runs 1/60 s ticks until that much game time has
 // passed. Keys and touches are delivered at once, between ticks, like real input.
 // The embedded game service runs on loopback when Options::embeddedServer is true (off by
@@ -33,6 +37,7 @@
 #include "engine/director.h"
 #include "engine/scene.h"
 #include "host/recording_host_bridge.h"
+#include "model/global_data.h"
 #include "model/process_state.h"
 #include "platform/manual_clock.h"
 #include "platform/memory_key_value_store.h"
@@ -45,6 +50,8 @@ namespace velmora {
 class GameTestEnv {
 public:
     static constexpr double kTick = 1.0 / 60.0;
+    // Long enough for the splash's 0.01 s wait and the scene change after it.
+    static constexpr double kPastSplash = 0.1;
     // 2026-12-23 08:00:00 UTC: a fixed day, so calendar rules are the same on every run.
     static constexpr int64_t kDefaultStartTime = 1797926400;
 
@@ -74,6 +81,26 @@ public:
 
     // Start-up: the splash is made and runs; nothing is stepped yet.
     void start() { runtime_->start(); }
+    // Start-up for a player who has finished the guide: the hub is running on return.
+    void startAtHub() {
+        store_.setBool("isFirstIn", false);
+        start();
+        advance(kPastSplash);
+    }
+    // Puts a layer alone in a new scene, which replaces the running one; the run's objects
+    // (globalData, g_music) exist, as they would under any screen. Returns the layer.
+    template <class T>
+    std::shared_ptr<T> showLayer(std::shared_ptr<T> layer) {
+        if (!globalData) {
+            start();
+            advance(kPastSplash);
+        }
+        auto scene = Scene::create();
+        scene->addChild(layer);
+        director().replaceScene(scene);
+        step();
+        return layer;
+    }
     // The player quits and starts the game again: same store, same clock, a fresh process.
     void restart() {
         runtime_.reset();
