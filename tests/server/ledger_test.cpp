@@ -3,6 +3,8 @@
 #include "server/ledger_audit.h"
 
 #include <atomic>
+#include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -17,6 +19,7 @@ using Ledger = ServerFixture;
 constexpr int kAccounts = 6;
 constexpr int kClientsPerAccount = 3;
 constexpr int kRoundsPerClient = 40;
+constexpr time_t kPatientSeconds = 60;
 
 TEST_F(Ledger, ConcurrentPurchasesAndAdditionsKeepEveryBalanceOnItsLedger) {
     std::vector<Session> sessions;
@@ -26,11 +29,24 @@ TEST_F(Ledger, ConcurrentPurchasesAndAdditionsKeepEveryBalanceOnItsLedger) {
     std::atomic<int64_t> spent[kAccounts] = {};
     std::atomic<int> bought[kAccounts] = {};
     std::atomic<int> failures{0};
+    std::mutex firstFailureMutex;
+    std::string firstFailure;
+    auto noteFailure = [&](const httplib::Result& result) {
+        ++failures;
+        std::lock_guard<std::mutex> lock(firstFailureMutex);
+        if (firstFailure.empty()) {
+            firstFailure = result ? "status " + std::to_string(result->status) + " " + result->body
+                                  : "transport error " + httplib::to_string(result.error());
+        }
+    };
     std::vector<std::thread> clients;
     for (int a = 0; a < kAccounts; ++a) {
         for (int c = 0; c < kClientsPerAccount; ++c) {
             clients.emplace_back([&, a] {
                 httplib::Client http("127.0.0.1", server.port());
+                http.set_keep_alive(true);
+                // Correctness, not speed, is tested here: a slow sanitizer build must not time out.
+                http.set_read_timeout(kPatientSeconds);
                 const Session& s = sessions[a];
                 const std::string query = "?" + s.auth() + "&" + kCommonQuery;
                 for (int round = 0; round < kRoundsPerClient; ++round) {
@@ -39,7 +55,7 @@ TEST_F(Ledger, ConcurrentPurchasesAndAdditionsKeepEveryBalanceOnItsLedger) {
                     if (add && add->status == 200) {
                         added[a] += 200;
                     } else {
-                        ++failures;
+                        noteFailure(add);
                     }
                     // Costs more than one addition, so some purchases meet too little gold.
                     auto buy = http.Post(("/qeno/game/api/buy" + query).c_str(),
@@ -47,7 +63,7 @@ TEST_F(Ledger, ConcurrentPurchasesAndAdditionsKeepEveryBalanceOnItsLedger) {
                                          "application/json;charset=UTF-8");
                     nlohmann::json answer = buy ? nlohmann::json::parse(buy->body, nullptr, false) : nlohmann::json();
                     if (!buy || buy->status != 200) {
-                        ++failures;
+                        noteFailure(buy);
                     } else if (answer["code"] == 200) {
                         spent[a] += 300;
                         ++bought[a];
@@ -57,7 +73,7 @@ TEST_F(Ledger, ConcurrentPurchasesAndAdditionsKeepEveryBalanceOnItsLedger) {
         }
     }
     for (std::thread& t : clients) t.join();
-    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(failures.load(), 0) << firstFailure;
 
     for (int a = 0; a < kAccounts; ++a) {
         EXPECT_EQ(coinOf(sessions[a]), 60 + added[a] - spent[a]) << "account " << a;

@@ -61,7 +61,6 @@ protected:
         clock = std::make_shared<ManualServerClock>(kStartMillis);
         config.dbPath = (folder.path() / "service.db").string();
         config.clock = clock;
-        config.threads = 16;
         ASSERT_TRUE(server.start(config)) << server.lastError();
         client = std::make_unique<httplib::Client>("127.0.0.1", server.port());
     }
