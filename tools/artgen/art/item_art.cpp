@@ -144,14 +144,17 @@ Rgba rim_of(bool good) { return good ? pal::lime : pal::red; }
 void item(Canvas& c, const ItemArt& a) {
   double s = c.width(), cx = s / 2, cy = s / 2;
   Rgba rim = rim_of(a.good);
-  c.light(cx, cy, s / 2, rim.with_alpha(0.55));
-  c.circle(cx, cy, s * 0.38);
+  c.light(cx, cy, s / 2, rim.with_alpha(0.6));
+  c.circle(cx, cy, s * 0.41);
   c.fill_radial(hex(a.good ? 0x1a3a6e : 0x4a0f1e), hex(a.good ? 0x07122e : 0x1a0208), cx,
                 cy - s * 0.1, s * 0.45, true);
-  c.glow_stroke(rim, 3, 3);
-  a.symbol(c, cx, cy, s * 0.6);
-  c.ellipse(cx - s * 0.13, cy - s * 0.22, s * 0.13, s * 0.06);
-  c.fill(pal::white.with_alpha(0.5));
+  c.glow_stroke(rim, 3.5, 3);
+  a.symbol(c, cx, cy, s * 0.68);
+  // A thin glass glint along the upper rim.
+  cairo_t* cr = c.cr();
+  cairo_new_path(cr);
+  cairo_arc(cr, cx, cy, s * 0.34, kPi * 1.1, kPi * 1.45);
+  c.stroke(pal::white.with_alpha(0.55), 2.5);
 }
 
 void icon(Canvas& c, const ItemArt& a) {
