@@ -110,6 +110,7 @@ private:
     std::shared_ptr<Node> dialogLayer;
     HeldArrows held_;
     unsigned liftCount_ = 0;
+    int fingersDown_ = 0;
 };
 
 }  // namespace velmora::battle

@@ -26,6 +26,7 @@ bool GameLayer::insideScreen(Vec2 point) const {
 }
 
 bool GameLayer::onTouchBegan(const Touch& touch) {
+    ++fingersDown_;
     globalData->setGameSceneSlowState(false);
     if (insideScreen(touch.getLocation())) craft_->setTargetPoint(touch.getLocation());
     return true;
@@ -36,10 +37,13 @@ void GameLayer::onTouchMoved(const Touch& touch) {
 }
 
 void GameLayer::onTouchEnded(const Touch& /*touch*/) {
-    // Each lift has its own delayed step; it does not look at touches made meanwhile.
+    if (fingersDown_ > 0) --fingersDown_;
+    // Each lift has its own delayed step. A finger that came down again meanwhile keeps
+    // the battle running: it runs while a finger is down.
     const std::string key = "lift_pause_" + std::to_string(++liftCount_);
     scheduleOnce(
-        [](float) {
+        [this](float) {
+            if (fingersDown_ > 0) return;
             if (globalData->getCurGameState() < GAME_STATE_ENDED && globalData->getWMeaponState() < MS_EXPLODE)
                 globalData->setGameSceneSlowState(true);
         },

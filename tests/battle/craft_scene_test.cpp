@@ -222,6 +222,19 @@ TEST_F(CraftScene, LiftingTheFingerHoldsTheBattleAFifthOfASecondLater) {
     EXPECT_EQ(layer->craft().targetPoint(), Vec2(720, 410));
 }
 
+TEST_F(CraftScene, FingerBackDownWithinTheDelayKeepsTheBattleRunning) {
+    startBattle(3);
+    touchDown(Vec2(700, 400));
+    touchUp(Vec2(700, 400));
+    step(5);
+    touchDown(Vec2(720, 400));  // a quick second touch, before the lift's pause is due
+    step(30);
+    EXPECT_FALSE(data->getGameSceneSlowState());
+    touchUp(Vec2(720, 400));
+    step(13);
+    EXPECT_TRUE(data->getGameSceneSlowState());
+}
+
 TEST_F(CraftScene, HeldCraftGathersTimeAndTakesOneStepAfterTenSeconds) {
     startBattle(3, MK_WEAPON01);
     stopReleases();
