@@ -190,14 +190,14 @@ void guide_planes(Canvas& c, const ArtBook& book) {
   guide_frame(c, 4, "战机与副武器");
   for (int k = 1; k <= 5; ++k) {
     double x = 360 + (k - 1) * 300;
-    paste(c, book, "plane00" + std::to_string(k) + ".png", x, 380, 1.0);
-    caption(c, {k == 1 ? "初始" : "第" + std::to_string((k - 1) * 10) + "关", x, 520, 40});
+    paste(c, book, "plane00" + std::to_string(k) + ".png", x, 370, 1.0);
+    caption(c, {k == 1 ? "初始" : "第" + std::to_string((k - 1) * 10) + "关", x, 510, 40});
   }
   const char* weapons[3] = {"导弹", "光束", "旋刃"};
   for (int i = 0; i < 3; ++i) {
     double x = 560 + i * 400;
-    paste(c, book, "arms" + std::to_string(i) + ".png", x, 690, 0.6);
-    caption(c, {weapons[i], x, 800, 40});
+    paste(c, book, "arms" + std::to_string(i) + ".png", x, 680, 0.8);
+    caption(c, {weapons[i], x, 810, 40});
   }
 }
 
