@@ -1,6 +1,7 @@
 #include "server/game_server.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <chrono>
@@ -27,6 +28,7 @@ constexpr size_t kKeepAliveRequests = 10000;
 constexpr time_t kReadTimeoutSeconds = 5;
 constexpr time_t kWriteTimeoutSeconds = 30;
 constexpr int kStartWaitLimitMs = 5000;
+constexpr int kListenBacklog = 1024;
 
 }  // namespace
 
@@ -63,6 +65,14 @@ bool GameServer::start(const ServerConfig& config) {
     http_->set_write_timeout(kWriteTimeoutSeconds);
     // Answers are small and written in pieces; without this each one waits on a delayed ACK.
     http_->set_tcp_nodelay(true);
+    // Quick restarts may reuse a port in TIME_WAIT, but no second service may share a port
+    // that one already holds, as SO_REUSEPORT would allow.
+    listenSocket_ = -1;
+    http_->set_socket_options([this](int socket) {
+        int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        listenSocket_ = socket;
+    });
     router_ = std::make_unique<ApiRouter>(*http_, *context_, config_.logRequests);
     AccountApi::addRoutes(*router_);
     WalletApi::addRoutes(*router_);
@@ -80,6 +90,9 @@ bool GameServer::start(const ServerConfig& config) {
         return false;
     }
     port_ = bound;
+    // httplib listens with a backlog of 5; a crowd of clients connecting at once would see
+    // dropped handshakes and one-second retries, so the queue is made longer.
+    if (listenSocket_ >= 0) ::listen(listenSocket_, kListenBacklog);
     // The socket is listening once bound; the thread only starts taking connections off it.
     listener_ = std::thread([this] { http_->listen_after_bind(); });
     // stop() only reaches a server that has entered its accept loop; wait for that here so

@@ -54,6 +54,7 @@ private:
     std::unique_ptr<ApiRouter> router_;
     std::thread listener_;
     int port_ = 0;
+    int listenSocket_ = -1;
     std::string lastError_;
 };
 
