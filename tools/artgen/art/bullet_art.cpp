@@ -46,13 +46,15 @@ void flame(Canvas& c, int n) {
   c.fill(hex(0xfff9c4));
 }
 
-// Plane 4: violet plasma orbs.
+// Plane 4: violet plasma orbs, saturated so the ring of them reads against deep space.
 void orb(Canvas& c, int n) {
   double s = c.width();
-  c.light(s / 2, s / 2, s / 2, pal::violet.with_alpha(0.9));
-  c.circle(s / 2, s / 2, s * (0.24 + 0.02 * n));
-  c.fill_radial(pal::white, hex(0xd1a8ff), s / 2, s / 2, s * 0.3, true);
-  c.stroke(pal::white, 1.5);
+  c.light(s / 2, s / 2, s / 2, hex(0xb26bff, 1.0));
+  c.circle(s / 2, s / 2, s * (0.28 + 0.02 * n));
+  c.fill_radial(pal::white, hex(0x9b3cff), s / 2, s / 2, s * 0.32, true);
+  c.stroke(hex(0xf0e0ff), 2);
+  c.circle(s / 2, s / 2, s * 0.12);
+  c.fill(pal::white);
 }
 
 // Plane 5: golden star shards.
@@ -131,7 +133,7 @@ void draw_bullet_sheet(ArtBook& book) {
   series(book, "m01Bullet", 18, 46, bolt);
   series(book, "m02Bullet", 22, 44, needle);
   series(book, "m03Bullet", 26, 42, flame);
-  series(book, "m04Bullet", 34, 34, orb);
+  series(book, "m04Bullet", 40, 40, orb);
   series(book, "m05Bullet", 30, 38, shard);
   series(book, "s01Bullet", 34, 80, missile);
   series(book, "s02Bullet", kBeamWidth, kBeamHeight, beam);
