@@ -61,14 +61,8 @@ private:
 class DialogStage : public ::testing::Test {
 protected:
     explicit DialogStage(GameTestEnv::Options options = {}) : env_(std::move(options)) {
-        // The splash loads every sprite sheet; then the tests' own screen takes over.
-        env_.start();
-        env_.advance(kStartUp);
-        scene_ = Scene::create();
-        screen_ = ScreenBelow::create();
-        scene_->addChild(screen_);
-        env_.director().replaceScene(scene_);
-        env_.step();
+        // The splash loads every sprite sheet; then the tests' own screen runs alone.
+        screen_ = env_.showLayer(ScreenBelow::create());
     }
 
     // Shows a box on the screen below at the z-order a caller would choose.
@@ -104,10 +98,7 @@ protected:
     Size visibleSize() { return env_.director().getVisibleSize(); }
     Vec2 centre() { return {visibleSize().width / 2, visibleSize().height / 2}; }
 
-    static constexpr double kStartUp = 0.1;
-
     GameTestEnv env_;
-    std::shared_ptr<Scene> scene_;
     std::shared_ptr<ScreenBelow> screen_;
 };
 
