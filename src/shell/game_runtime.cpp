@@ -229,6 +229,7 @@ int GameRuntime::frame(double realSeconds) {
     int ticks = loop_->frame(realSeconds);
     // A window shows every frame; offscreen pictures are only drawn for screenshots.
     if (window_) director_->render();
+    ++frames_;
     if (!firstFrameDone_) {
         firstFrameDone_ = true;
         auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - madeAt_).count();
@@ -291,6 +292,10 @@ int GameRuntime::run() {
         // and one in fixed steps runs as fast as it can.
         if (!window_ && !options_.fixedDt) std::this_thread::sleep_until(now + framePeriod);
     }
+    double seconds = std::chrono::duration<double>(Steady::now() - madeAt_).count();
+    log::info("run ended: " + std::to_string(frames_) + " frames, " + std::to_string(loop_->ticks()) + " ticks, " +
+              std::to_string(static_cast<int>(gameTime_ * 1000 + 0.5)) + " ms of game time in " +
+              std::to_string(static_cast<int>(seconds * 1000 + 0.5)) + " ms");
     if (screenshotFailed_) {
         log::error("a screenshot of the script could not be saved");
         return 1;

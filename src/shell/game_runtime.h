@@ -123,6 +123,7 @@ private:
     // For the start-up figure in the log: from the runtime's making to its first frame.
     std::chrono::steady_clock::time_point madeAt_ = std::chrono::steady_clock::now();
     bool firstFrameDone_ = false;
+    long long frames_ = 0;
     bool quit_ = false;
     bool screenshotFailed_ = false;
     int initExitCode_ = 0;
