@@ -105,7 +105,10 @@ bool GameServer::start(const ServerConfig& config) {
 }
 
 std::string GameServer::baseUrl() const {
-    return "http://" + config_.bind + ":" + std::to_string(port_);
+    // An IPv6 address needs brackets in a URL.
+    bool v6 = config_.bind.find(':') != std::string::npos;
+    std::string host = v6 ? "[" + config_.bind + "]" : config_.bind;
+    return "http://" + host + ":" + std::to_string(port_);
 }
 
 void GameServer::stop() {

@@ -69,11 +69,17 @@ SqliteConnection::SqliteConnection(const std::string& path) {
         throw StoreError(message);
     }
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-    exec("PRAGMA journal_mode=WAL");
-    // In WAL mode NORMAL keeps every committed transaction through a crash of the process;
-    // only a power cut can lose the last few, and the ledger stays consistent either way.
-    exec("PRAGMA synchronous=NORMAL");
-    exec("PRAGMA foreign_keys=ON");
+    try {
+        exec("PRAGMA journal_mode=WAL");
+        // In WAL mode NORMAL keeps every committed transaction through a crash of the process;
+        // only a power cut can lose the last few, and the ledger stays consistent either way.
+        exec("PRAGMA synchronous=NORMAL");
+        exec("PRAGMA foreign_keys=ON");
+    } catch (const StoreError&) {
+        sqlite3_close(db_);  // the destructor does not run for a constructor that throws
+        db_ = nullptr;
+        throw;
+    }
 }
 
 SqliteConnection::~SqliteConnection() {

@@ -233,6 +233,16 @@ TEST_F(LoginTest, RefusesMissingEmptyAndOverlongKeys) {
     EXPECT_EQ(postForm("/qeno/game/api/autoLogin", "ukey=" + std::string(200, 'k') + "&" + kCommonQuery).status, 400);
 }
 
+TEST_F(LoginTest, KeysThatLookLikeSqlAreJustKeys) {
+    // x'); DROP TABLE accounts;--
+    const std::string key = "x%27%29%3B%20DROP%20TABLE%20accounts%3B--";
+    Session first = login(key);
+    Session again = login(key);
+    EXPECT_EQ(first.uid, again.uid);
+    EXPECT_EQ(coinOf(again), 60) << "the accounts table is still there";
+    EXPECT_NE(login("x").uid, first.uid);
+}
+
 TEST_F(LoginTest, TokenOfOneAccountDoesNotOpenAnother) {
     Session alice = login("alice");
     Session bob = login("bob");
