@@ -23,6 +23,7 @@
 #include "server/game_server.h"
 #include "shell/command_line.h"
 #include "shell/scene_flow.h"
+#include "shell/script_keys.h"
 #include "shell/splash_scene.h"
 #include "shell/str_res.h"
 
@@ -39,33 +40,6 @@ constexpr const char* kEmbeddedServerDb = "service.sqlite";
 constexpr int kMachineFailureExitCode = 1;
 
 }  // namespace
-
-KeyCode keyOfScriptKey(ScriptKey key) {
-    switch (key) {
-        case ScriptKey::Left: return KeyCode::Left;
-        case ScriptKey::Right: return KeyCode::Right;
-        case ScriptKey::Up: return KeyCode::Up;
-        case ScriptKey::Down: return KeyCode::Down;
-        case ScriptKey::Center:
-        case ScriptKey::Enter: return KeyCode::Center;
-        case ScriptKey::Back: return KeyCode::Back;
-        case ScriptKey::Other: return KeyCode::Other;
-    }
-    return KeyCode::Other;
-}
-
-ScriptKey scriptKeyOf(KeyCode key) {
-    switch (key) {
-        case KeyCode::Left: return ScriptKey::Left;
-        case KeyCode::Right: return ScriptKey::Right;
-        case KeyCode::Up: return ScriptKey::Up;
-        case KeyCode::Down: return ScriptKey::Down;
-        case KeyCode::Center: return ScriptKey::Center;
-        case KeyCode::Back: return ScriptKey::Back;
-        case KeyCode::Other: return ScriptKey::Other;
-    }
-    return ScriptKey::Other;
-}
 
 GameRuntime::GameRuntime(LaunchOptions options, RuntimeOverrides overrides)
     : options_(std::move(options)), overrides_(overrides) {}
@@ -85,6 +59,9 @@ GameRuntime::~GameRuntime() {
     window_.reset();
     offscreen_.reset();
     mapper_.reset();
+    // The client must not reach for this run's transport once it is gone.
+    if (services_ && net::processNetContext().transport == &services_->http())
+        net::processNetContext().transport = nullptr;
     services_.reset();
     if (sdlStarted_) SDL_Quit();
 }

@@ -129,9 +129,5 @@ private:
     int initExitCode_ = 0;
 };
 
-// The engine key a script key name stands for ("enter" and "center" are one key).
-KeyCode keyOfScriptKey(ScriptKey key);
-ScriptKey scriptKeyOf(KeyCode key);
-
 }  // namespace shell
 }  // namespace velmora

@@ -9,6 +9,7 @@
 #include "platform/manual_clock.h"
 #include "shell/game_time_clock.h"
 #include "shell/input_recorder.h"
+#include "shell/script_keys.h"
 #include "shell/script_player.h"
 
 namespace velmora::shell {
@@ -102,6 +103,15 @@ TEST(InputRecorder, AFolderThatDoesNotExistIsRefused) {
     EXPECT_FALSE(rec.open("/nonexistent/velmora/rec.txt"));
     rec.key(1, ScriptKey::Back, true);  // harmless while closed
     EXPECT_FALSE(rec.isOpen());
+}
+
+TEST(ScriptKeys, EveryGameKeyHasANameAndEnterIsTheCentreKey) {
+    for (KeyCode key : {KeyCode::Left, KeyCode::Right, KeyCode::Up, KeyCode::Down, KeyCode::Center, KeyCode::Back,
+                        KeyCode::Other})
+        EXPECT_EQ(keyOfScriptKey(scriptKeyOf(key)), key) << keyCodeName(key);
+    EXPECT_EQ(keyOfScriptKey(ScriptKey::Enter), KeyCode::Center);
+    EXPECT_EQ(keyOfScriptKey(ScriptKey::Center), KeyCode::Center);
+    EXPECT_STREQ(scriptKeyName(scriptKeyOf(KeyCode::Back)), "back");
 }
 
 TEST(GameTimeClock, WholeSecondsFollowTheGameNotTheMachine) {
