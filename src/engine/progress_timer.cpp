@@ -1,6 +1,7 @@
 #include "engine/progress_timer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -63,24 +64,31 @@ Rect ProgressTimer::barRect() const {
     return {lo.x * size.width, lo.y * size.height, (hi.x - lo.x) * size.width, (hi.y - lo.y) * size.height};
 }
 
-std::vector<Vec2> ProgressTimer::radialPolygon() const {
-    std::vector<Vec2> fan;
+int ProgressTimer::radialFan(Vec2 (&out)[kMaxFanPoints]) const {
     const float alpha = percentage_ / kFullPercent;
-    if (alpha <= 0.0f) return fan;
+    if (alpha <= 0.0f) return 0;
     const Vec2 centre{std::clamp(midpoint_.x, 0.0f, 1.0f), std::clamp(midpoint_.y, 0.0f, 1.0f)};
     const float end = alpha * kTwoPi;
-    fan.push_back(centre);
-    fan.push_back({centre.x, 1.0f});  // twelve o'clock
+    int n = 0;
+    out[n++] = centre;
+    out[n++] = {centre.x, 1.0f};  // twelve o'clock
     // The corners the sweep passes, in its order.
-    std::vector<std::pair<float, Vec2>> corners;
-    for (Vec2 c : {Vec2(1, 1), Vec2(1, 0), Vec2(0, 0), Vec2(0, 1)}) corners.emplace_back(sweepAngle(centre, c, reverse_), c);
+    std::array<std::pair<float, Vec2>, 4> corners{};
+    const Vec2 square[4] = {{1, 1}, {1, 0}, {0, 0}, {0, 1}};
+    for (int i = 0; i < 4; ++i) corners[static_cast<size_t>(i)] = {sweepAngle(centre, square[i], reverse_), square[i]};
     std::sort(corners.begin(), corners.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [angle, corner] : corners)
-        if (angle > 0.0f && angle < end) fan.push_back(corner);
-    fan.push_back(alpha >= 1.0f ? Vec2(centre.x, 1.0f) : edgePoint(centre, end, reverse_));
+        if (angle > 0.0f && angle < end) out[n++] = corner;
+    out[n++] = alpha >= 1.0f ? Vec2(centre.x, 1.0f) : edgePoint(centre, end, reverse_);
     const Size size = getContentSize();
-    for (Vec2& p : fan) p = {p.x * size.width, p.y * size.height};
-    return fan;
+    for (int i = 0; i < n; ++i) out[i] = {out[i].x * size.width, out[i].y * size.height};
+    return n;
+}
+
+std::vector<Vec2> ProgressTimer::radialPolygon() const {
+    Vec2 fan[kMaxFanPoints];
+    const int n = radialFan(fan);
+    return std::vector<Vec2>(fan, fan + n);
 }
 
 void ProgressTimer::draw(RenderContext& context, const AffineTransform& transform, uint8_t opacity,
@@ -116,12 +124,12 @@ void ProgressTimer::draw(RenderContext& context, const AffineTransform& transfor
         context.drawTexturedFan(frame->texture.get(), fanPts, fanUv, 6, transform, tint);
         return;
     }
-    const std::vector<Vec2> fan = radialPolygon();
-    if (fan.size() < 3) return;
-    Vec2 uvs[10];
-    const int count = static_cast<int>(std::min<size_t>(fan.size(), 10));
-    for (int i = 0; i < count; ++i) uvs[i] = uvOf(fan[static_cast<size_t>(i)]);
-    context.drawTexturedFan(frame->texture.get(), fan.data(), uvs, count, transform, tint);
+    Vec2 fan[kMaxFanPoints];
+    const int count = radialFan(fan);
+    if (count < 3) return;
+    Vec2 uvs[kMaxFanPoints];
+    for (int i = 0; i < count; ++i) uvs[i] = uvOf(fan[i]);
+    context.drawTexturedFan(frame->texture.get(), fan, uvs, count, transform, tint);
 }
 
 }  // namespace velmora

@@ -1,6 +1,8 @@
 #pragma once
 // Shows part of a sprite: a bar growing from one end (or from a midpoint), or a radial
 // sweep around the centre, clockwise from twelve o'clock unless reversed.
+#include <vector>
+
 #include "engine/node.h"
 #include "engine/sprite.h"
 
@@ -35,6 +37,9 @@ public:
     // The shown part of a radial sweep as a fan (centre first) in content space; used for
     // drawing and by tests.
     std::vector<Vec2> radialPolygon() const;
+    // The same into a fixed array (drawing allocates nothing); returns the point count.
+    static constexpr int kMaxFanPoints = 7;  // centre, start, four corners, end
+    int radialFan(Vec2 (&out)[kMaxFanPoints]) const;
 
 protected:
     void draw(RenderContext& context, const AffineTransform& transform, uint8_t opacity,

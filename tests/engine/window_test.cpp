@@ -1,0 +1,74 @@
+// The game's window, on SDL's dummy video driver: resizable, drawn through its renderer,
+// F11's fullscreen toggle flips the window's state, and a resize reaches the director.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include "engine/director.h"
+#include "engine/layer_color.h"
+#include "engine/scene.h"
+#include "platform/input_mapper.h"
+#include "platform/sdl_window.h"
+
+namespace velmora {
+namespace {
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        WindowOptions options;
+        options.width = 640;
+        options.height = 360;
+        options.vsync = false;
+        window = SdlWindow::create(options);
+        ASSERT_NE(window, nullptr);
+    }
+    void TearDown() override {
+        window.reset();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    std::unique_ptr<SdlWindow> window;
+};
+
+TEST_F(WindowTest, OpensResizableAtItsSizeAndDraws) {
+    EXPECT_NE(SDL_GetWindowFlags(window->sdl()) & SDL_WINDOW_RESIZABLE, 0u);
+    EXPECT_EQ(window->width(), 640);
+    EXPECT_EQ(window->height(), 360);
+    EXPECT_EQ(window->renderer().outputWidth(), 640);
+    Director director(window->renderer());
+    EXPECT_EQ(director.getVisibleSize(), Size(1920, 1080));
+    auto scene = Scene::create();
+    scene->addChild(LayerColor::create(Color4B(255, 0, 0, 255)));
+    director.runWithScene(scene);
+    director.render();
+    EXPECT_EQ(window->renderer().lastFrameStats().triangles, 2);
+}
+
+TEST_F(WindowTest, FullscreenTogglesBackAndForth) {
+    EXPECT_FALSE(window->isFullscreen());
+    window->toggleFullscreen();
+    EXPECT_TRUE(window->isFullscreen());
+    window->toggleFullscreen();
+    EXPECT_FALSE(window->isFullscreen());
+}
+
+TEST_F(WindowTest, AResizeOfTheWindowReappliesThePolicy) {
+    Director director(window->renderer());
+    InputMapper mapper;
+    SDL_SetWindowSize(window->sdl(), 400, 800);
+    std::vector<InputEvent> events;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) mapper.map(e, events);
+    bool resized = false;
+    for (const auto& ev : events) {
+        resized = resized || ev.kind == InputEvent::Kind::Resized;
+        director.handleInput(ev);
+    }
+    ASSERT_TRUE(resized);
+    EXPECT_EQ(director.resolution().policy, ResolutionPolicy::FitHeight);  // 0.5 wide per high
+    EXPECT_EQ(director.getVisibleSize(), Size(540, 1080));
+}
+
+}  // namespace
+}  // namespace velmora
