@@ -10,6 +10,7 @@
 #include "model/global_data.h"
 #include "model/process_state.h"
 #include "shell/main_scene.h"
+#include "shell/scene_flow.h"
 #include "shell/player_guide_scene.h"
 #include "shell/splash_scene.h"
 #include "support/game_test_env.h"
@@ -209,6 +210,41 @@ TEST(StartUp, APlayerWhoFinishedTheGuideStartsAtTheHub) {
     GameTestEnv env;
     env.startAtHub();
     EXPECT_NE(env.runningScene<MainScene>(), nullptr);
+}
+
+TEST(StartUp, APracticeStartGoesFromTheSplashStraightToTheBattleItAsksFor) {
+    std::optional<shell::LaunchOptions> asked;
+    auto battle = Scene::create();
+    setPracticeStartFactory([&](const shell::LaunchOptions& o) {
+        asked = o;
+        return battle;
+    });
+    GameTestEnv::Options options;
+    options.launch.battleLevel = 7;
+    options.launch.planeKind = 2;
+    options.launch.subweaponKind = 3;
+    {
+        GameTestEnv env(options);
+        env.start();
+        env.advance(GameTestEnv::kPastSplash);
+        EXPECT_EQ(env.runningScene(), battle.get()) << "no guide, no hub";
+        ASSERT_TRUE(asked.has_value());
+        EXPECT_EQ(asked->battleLevel, 7);
+        EXPECT_EQ(asked->planeKind, 2);
+        EXPECT_EQ(asked->subweaponKind, 3);
+        EXPECT_GT(env.director().getSpriteFrameCache().size(), 0u) << "the sheets are loaded first";
+    }
+    setPracticeStartFactory(nullptr);
+}
+
+TEST(StartUp, WithoutABattleToPracticeTheGameStartsAsUsual) {
+    setPracticeStartFactory(nullptr);
+    GameTestEnv::Options options;
+    options.launch.battleLevel = 3;
+    GameTestEnv env(options);
+    env.start();
+    env.advance(GameTestEnv::kPastSplash);
+    EXPECT_NE(env.runningScene<PlayerGuideScene>(), nullptr);
 }
 
 }  // namespace
