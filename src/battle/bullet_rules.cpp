@@ -42,7 +42,9 @@ bool BulletRules::boxesMeet(const BoxD& a, const BoxD& b) {
 }
 
 Point2 BulletRules::headingFor(double degrees) {
-    const double rad = degrees * std::numbers::pi / 180.0;
+    // Single precision is plenty for a heading and, asked for every bullet every update,
+    // much cheaper.
+    const float rad = static_cast<float>(degrees) * std::numbers::pi_v<float> / 180.0f;
     return {std::sin(rad), std::cos(rad)};
 }
 

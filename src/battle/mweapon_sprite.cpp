@@ -127,8 +127,9 @@ void MWeaponSprite::tailFire(float dt) {
 }
 
 void MWeaponSprite::restartTail(const std::shared_ptr<Sprite>& tail) {
+    if (!tailAnimation_) tailAnimation_ = Animation::fromNumberedFrames("effect_tail", ANIMATE_MAX, kTailFrameTime);
     tail->stopAllActions();
-    tail->runAction(Animate::create(Animation::fromNumberedFrames("effect_tail", ANIMATE_MAX, kTailFrameTime)));
+    tail->runAction(Animate::create(tailAnimation_));
 }
 
 void MWeaponSprite::discoverRoundDragAline() {

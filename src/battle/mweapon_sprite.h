@@ -11,6 +11,10 @@
 #include "engine/sprite.h"
 #include "model/rules.h"
 
+namespace velmora {
+struct Animation;
+}
+
 namespace velmora::battle {
 
 inline constexpr int MS_INIT = 0;
@@ -105,6 +109,7 @@ private:
     bool hideQueued_ = false;
     HoldGate m_slowTimer{HoldGate::Mode::Gather};
 
+    std::shared_ptr<Animation> tailAnimation_;  // made once, restarted every quarter second
     std::shared_ptr<Sprite> m_pPlane;
     std::shared_ptr<Sprite> m_pTail;
     std::shared_ptr<Sprite> m_pSupportTail;
