@@ -195,6 +195,14 @@ void Scheduler::unscheduleAllForTarget(const Node* target) {
 
 void Scheduler::addAction(std::shared_ptr<Action> action, Node* target) {
     if (!action || target == nullptr) return;
+    // One action object keeps one target's progress; running it twice would mix two.
+    const bool running = std::any_of(actions_.begin(), actions_.end(), [&](const ActionEntry& e) {
+        return !e.dead && e.action == action && !e.target.expired();
+    });
+    if (running) {
+        log::warn("engine: an action that is already running was run again; run a clone() instead");
+        return;
+    }
     ActionEntry e;
     static_cast<Entry&>(e) = makeEntry(target);
     if (e.dead) return;

@@ -203,6 +203,23 @@ TEST_F(EngineTest, ACloneRunsOnAnotherNodeFromThatNodesOwnState) {
     EXPECT_FLOAT_EQ(b->getScale(), 2.0f);
 }
 
+TEST_F(EngineTest, AnActionAlreadyRunningIsNotStartedASecondTime) {
+    auto a = Node::create();
+    auto b = Node::create();
+    scene->addChild(a);
+    scene->addChild(b);
+    auto move = MoveBy::create(0.5f, {30, 0});
+    a->runAction(move);
+    step(15);
+    b->runAction(move);  // would restart it from b's place and move a no further
+    step(20);
+    EXPECT_NEAR(a->getPositionX(), 30.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(b->getPositionX(), 0.0f);
+    b->runAction(move);  // done now: free to run again
+    step(31);
+    EXPECT_NEAR(b->getPositionX(), 30.0f, 1e-3f);
+}
+
 TEST_F(EngineTest, ProgressActionsMoveTheTimersPercentage) {
     auto timer = ProgressTimer::create(Sprite::create());
     scene->addChild(timer);

@@ -213,6 +213,21 @@ TEST_F(EventTest, ASceneChangeCancelsHeldTouchesAndTheOldSceneHearsNoKeys) {
     EXPECT_TRUE(heard.empty());
 }
 
+TEST_F(EventTest, AListenerAddedDuringDeliveryHearsFromTheNextEventOn) {
+    std::shared_ptr<Node> added;
+    keyNode(*scene, 0, "opener", false);
+    listeners["opener"]->onKeyReleased = [this, &added](KeyCode) {
+        heard.push_back("opener");
+        if (!added) added = keyNode(*scene, 9, "box", true);  // a box opens above
+        return false;
+    };
+    director.dispatchKey(KeyCode::Center, false);
+    EXPECT_EQ(heard, (std::vector<std::string>{"opener"}));
+    heard.clear();
+    director.dispatchKey(KeyCode::Center, false);
+    EXPECT_EQ(heard, (std::vector<std::string>{"box:center"}));
+}
+
 TEST_F(EventTest, ADisabledListenerIsSkipped) {
     keyNode(*scene, 1, "off", true);
     keyNode(*scene, 0, "on", false);

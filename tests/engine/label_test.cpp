@@ -73,6 +73,17 @@ TEST_F(EngineTest, OutlineAndShadowGrowTheSize) {
     EXPECT_EQ(shadowed->getContentSize(), plain->getContentSize());
 }
 
+TEST_F(EngineTest, AWidthWrapsLongTextIntoLinesAndNewlinesAlwaysBreak) {
+    const std::string text = "网络异常，是否重试 网络异常，是否重试 网络异常，是否重试";
+    auto one = Label::createWithSystemFont(text, "Arial", 30);
+    auto wrapped = Label::createWithSystemFont(text, "Arial", 30);
+    wrapped->setWidth(300);
+    EXPECT_LE(wrapped->getContentSize().width, 300.0f);
+    EXPECT_GE(wrapped->getContentSize().height, 2.5f * one->getContentSize().height);
+    auto lines = Label::createWithSystemFont("first\nsecond", "Arial", 30);
+    EXPECT_GE(lines->getContentSize().height, 1.8f * one->getContentSize().height);
+}
+
 TEST_F(EngineTest, AFontFileUnderTheResourceRootIsUsed) {
     ResourceFolder files;
     std::filesystem::copy_file(kSystemFontPath, files.path() / "AlienFont.ttc");
