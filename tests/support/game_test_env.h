@@ -27,11 +27,10 @@
 // passed. Keys and touches are delivered at once, between ticks, like real input.
 // The embedded game service runs on loopback when Options::embeddedServer is true (off by
 // default: most screens need no service). Screenshots need Options::drawPixels.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "engine/director.h"
@@ -174,7 +173,8 @@ private:
         overrides.drawPixels = options_.drawPixels;
         runtime_ = std::make_unique<shell::GameRuntime>(launch, overrides);
         std::string error;
-        if (!runtime_->init(error)) ADD_FAILURE() << "the test run cannot start: " << error;
+        // Nothing of the test can run without it; the exception fails the test at once.
+        if (!runtime_->init(error)) throw std::runtime_error("the test run cannot start: " + error);
         carried_ = 0;
     }
 
