@@ -1,5 +1,7 @@
 #include "shell/scene_flow.h"
 
+#include <utility>
+
 #include "engine/director.h"
 #include "engine/scene.h"
 #include "platform/log.h"
@@ -20,8 +22,13 @@ PracticeStartFactory& practiceFactory() {
 
 }  // namespace
 
-void setGameSceneFactory(SceneFactory factory) { gameSceneFactory() = std::move(factory); }
-void setPracticeStartFactory(PracticeStartFactory factory) { practiceFactory() = std::move(factory); }
+SceneFactory setGameSceneFactory(SceneFactory factory) {
+    return std::exchange(gameSceneFactory(), std::move(factory));
+}
+
+PracticeStartFactory setPracticeStartFactory(PracticeStartFactory factory) {
+    return std::exchange(practiceFactory(), std::move(factory));
+}
 bool hasGameSceneFactory() { return static_cast<bool>(gameSceneFactory()); }
 
 void replaceWithMainScene() {

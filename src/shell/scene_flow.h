@@ -21,8 +21,9 @@ using SceneFactory = std::function<std::shared_ptr<Scene>()>;
 // the splash instead of the guide or the hub.
 using PracticeStartFactory = std::function<std::shared_ptr<Scene>(const shell::LaunchOptions& options)>;
 
-void setGameSceneFactory(SceneFactory factory);
-void setPracticeStartFactory(PracticeStartFactory factory);
+// Each returns the factory it replaces, so a test can put it back.
+SceneFactory setGameSceneFactory(SceneFactory factory);
+PracticeStartFactory setPracticeStartFactory(PracticeStartFactory factory);
 bool hasGameSceneFactory();
 
 // A new main scene (a new hub) replaces the running scene.

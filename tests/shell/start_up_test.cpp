@@ -215,7 +215,7 @@ TEST(StartUp, APlayerWhoFinishedTheGuideStartsAtTheHub) {
 TEST(StartUp, APracticeStartGoesFromTheSplashStraightToTheBattleItAsksFor) {
     std::optional<shell::LaunchOptions> asked;
     auto battle = Scene::create();
-    setPracticeStartFactory([&](const shell::LaunchOptions& o) {
+    auto before = setPracticeStartFactory([&](const shell::LaunchOptions& o) {
         asked = o;
         return battle;
     });
@@ -234,17 +234,20 @@ TEST(StartUp, APracticeStartGoesFromTheSplashStraightToTheBattleItAsksFor) {
         EXPECT_EQ(asked->subweaponKind, 3);
         EXPECT_GT(env.director().getSpriteFrameCache().size(), 0u) << "the sheets are loaded first";
     }
-    setPracticeStartFactory(nullptr);
+    setPracticeStartFactory(before);
 }
 
 TEST(StartUp, WithoutABattleToPracticeTheGameStartsAsUsual) {
-    setPracticeStartFactory(nullptr);
-    GameTestEnv::Options options;
-    options.launch.battleLevel = 3;
-    GameTestEnv env(options);
-    env.start();
-    env.advance(GameTestEnv::kPastSplash);
-    EXPECT_NE(env.runningScene<PlayerGuideScene>(), nullptr);
+    auto before = setPracticeStartFactory(nullptr);
+    {
+        GameTestEnv::Options options;
+        options.launch.battleLevel = 3;
+        GameTestEnv env(options);
+        env.start();
+        env.advance(GameTestEnv::kPastSplash);
+        EXPECT_NE(env.runningScene<PlayerGuideScene>(), nullptr);
+    }
+    setPracticeStartFactory(before);
 }
 
 }  // namespace
