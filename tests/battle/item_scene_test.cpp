@@ -145,6 +145,34 @@ TEST_F(ItemScene, NoPickUpWhileTheCraftIsExploding) {
     EXPECT_EQ(posProp04_used_count, 0);
 }
 
+TEST_F(ItemScene, PickedUpDuringTheReviveOfferWhileTimersStandStill) {
+    data->setCurLifePoint(data->getSumLifePoint() / 2);
+    run(0.2);
+    auto alien = placeAlien(AK_NORMAL, 5000, layer->craft().getPosition(), 0);
+    step(2);
+    ASSERT_TRUE(layer->craft().isResume());
+    alien->setPosition(Vec2(300, 900));
+    auto item = dropOnCraft(IK_ADDFIRE);
+    EXPECT_EQ(item->state(), IS_HIDE);
+    EXPECT_EQ(posProp02_used_count, 1);
+    run(3);
+    EXPECT_DOUBLE_EQ(goodLeft(IK_ADDFIRE), 8);  // the craft counts effects only while flying
+}
+
+TEST_F(ItemScene, SplitUnderWeakenHalvesTwiceAndKeepsHalfTheSpeedAfterwards) {
+    dropOnCraft(IK_WEAKENALIEN);
+    auto parent = placeAlien(AK_FISSION, 40, Vec2(300, 900), 100);
+    step(2);
+    ASSERT_DOUBLE_EQ(parent->data().speed, 50);
+    parent->underAttack(40);
+    step(2);
+    auto halves = all<Alien>();
+    ASSERT_EQ(halves.size(), 2u);
+    for (const auto& half : halves) EXPECT_DOUBLE_EQ(half->data().speed, 25);
+    run(8.5);
+    for (const auto& half : halves) EXPECT_DOUBLE_EQ(half->data().speed, 50);
+}
+
 TEST_F(ItemScene, PickedUpEffectsFillTheColumnAndCloseUpWhenTheyEnd) {
     dropOnCraft(IK_SUPPORT);
     run(1);
