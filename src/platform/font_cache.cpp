@@ -135,6 +135,18 @@ bool FontCache::measure(const std::string& text, const TextStyle& style, int& wi
         height = TTF_FontHeight(fill) + 2 * std::max(0, style.outline) + (style.shadow ? std::abs(style.shadowDy) : 0);
         return true;
     }
+    const bool multiline = style.wrapWidth > 0 || text.find('\n') != std::string::npos;
+    if (!multiline) {
+        // One line: the font's own measure, as render lays it out, without drawing.
+        TTF_Font* sized = style.outline > 0 ? face(style.fontPath, style.size, style.outline) : fill;
+        int w = 0, h = 0;
+        if (sized != nullptr && TTF_SizeUTF8(sized, text.c_str(), &w, &h) == 0) {
+            const bool shadowed = style.shadow && (style.shadowDx != 0 || style.shadowDy != 0);
+            width = w + (shadowed ? std::abs(style.shadowDx) : 0);
+            height = h + (shadowed ? std::abs(style.shadowDy) : 0);
+            return true;
+        }
+    }
     SDL_Surface* surface = render(text, style);
     if (surface == nullptr) {
         width = height = 0;

@@ -36,6 +36,41 @@ TEST(FontFinder, TheSystemFontHasLatinDigitsAndChinese) {
         EXPECT_NE(TTF_GlyphIsProvided32(font, glyph), 0) << glyph;
 }
 
+struct StyleCase {
+    const char* text;
+    int size, outline, shadowDx, shadowDy, wrap;
+};
+
+class MeasureMatchesRender : public ::testing::TestWithParam<StyleCase> {};
+
+// Headless runs measure without drawing; the sizes must be the drawn ones.
+TEST_P(MeasureMatchesRender, ForEveryStyle) {
+    const StyleCase& c = GetParam();
+    TextStyle style;
+    style.fontPath = kSystemFontPath;
+    style.size = c.size;
+    style.outline = c.outline;
+    style.shadow = c.shadowDx != 0 || c.shadowDy != 0;
+    style.shadowDx = c.shadowDx;
+    style.shadowDy = c.shadowDy;
+    style.wrapWidth = c.wrap;
+    int w = 0, h = 0;
+    ASSERT_TRUE(FontCache::shared().measure(c.text, style, w, h));
+    SDL_Surface* drawn = FontCache::shared().render(c.text, style);
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(w, drawn->w) << c.text;
+    EXPECT_EQ(h, drawn->h) << c.text;
+    SDL_FreeSurface(drawn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, MeasureMatchesRender,
+                         ::testing::Values(StyleCase{"外星人: 37%", 30, 0, 0, 0, 0},
+                                           StyleCase{"12345", 30, 1, 0, 0, 0},
+                                           StyleCase{"1.2 k", 48, 2, 0, -2, 0},
+                                           StyleCase{"gold", 20, 0, 3, 3, 0},
+                                           StyleCase{"two\nlines", 30, 1, 0, 2, 0},
+                                           StyleCase{"a long line that wraps somewhere", 30, 0, 0, 0, 120}));
+
 TEST_F(EngineTest, ALabelHasTheTextsRealSize) {
     auto short_ = Label::createWithSystemFont("37%", "Arial", 30);
     auto long_ = Label::createWithSystemFont("外星人: 37%", "Arial", 30);
