@@ -51,12 +51,14 @@ void Label::setTextColor(Color4B color) {
 }
 
 void Label::enableOutline(Color4B color, int size) {
+    if (outline_ == std::max(0, size) && outlineColor_ == color) return;
     outline_ = std::max(0, size);
     outlineColor_ = color;
     refresh();
 }
 
 void Label::enableShadow(Color4B color, Size offset, int) {
+    if (shadow_ && shadowOffset_ == offset && shadowColor_ == color) return;
     shadow_ = true;
     shadowOffset_ = offset;
     shadowColor_ = color;

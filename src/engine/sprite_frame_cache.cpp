@@ -3,7 +3,6 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 
 #include "engine/resource_root.h"
@@ -130,8 +129,7 @@ std::vector<std::shared_ptr<SpriteFrame>> SpriteFrameCache::numberedFrames(const
     std::vector<std::shared_ptr<SpriteFrame>> result;
     const int bound = std::min(maxFrames, kMaxNumberedFrames);
     for (int i = 1; i <= bound; ++i) {
-        char number[8];
-        std::snprintf(number, sizeof number, "%02d", i);
+        const std::string number = (i < 10 ? "0" : "") + std::to_string(i);
         const auto it = frames_.find(prefix + number + ".png");
         if (it == frames_.end()) break;
         result.push_back(it->second);
