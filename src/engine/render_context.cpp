@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL_render.h>
 
+#include <algorithm>
+
 #include "platform/renderer.h"
 
 namespace velmora {
@@ -22,7 +24,21 @@ SDL_Vertex vertex(Vec2 pixel, SDL_Color color, float u, float v) {
 }  // namespace
 
 RenderContext::RenderContext(Renderer& renderer, const AffineTransform& designToPixels)
-    : renderer_(renderer), designToPixels_(designToPixels) {}
+    : renderer_(renderer),
+      designToPixels_(designToPixels),
+      outputWidth_(static_cast<float>(renderer.outputWidth())),
+      outputHeight_(static_cast<float>(renderer.outputHeight())) {}
+
+bool RenderContext::onScreen(const SDL_Vertex* corners, int count) const {
+    float minX = corners[0].position.x, maxX = minX, minY = corners[0].position.y, maxY = minY;
+    for (int i = 1; i < count; ++i) {
+        minX = std::min(minX, corners[i].position.x);
+        maxX = std::max(maxX, corners[i].position.x);
+        minY = std::min(minY, corners[i].position.y);
+        maxY = std::max(maxY, corners[i].position.y);
+    }
+    return maxX > 0.0f && maxY > 0.0f && minX < outputWidth_ && minY < outputHeight_;
+}
 
 void RenderContext::drawTexturedQuad(const Texture* texture, const Rect& source, bool rotated, const Rect& local,
                                      const AffineTransform& transform, Color4B tint, bool flipX, bool flipY) {
@@ -63,7 +79,7 @@ void RenderContext::drawTexturedQuad(const Texture* texture, const Rect& source,
         vertex(toPixels.apply({local.getMaxX(), local.getMinY()}), color, br.x, br.y),
         vertex(toPixels.apply({local.getMinX(), local.getMinY()}), color, bl.x, bl.y),
     };
-    renderer_.drawQuad(texture, corners);
+    if (onScreen(corners, 4)) renderer_.drawQuad(texture, corners);
 }
 
 void RenderContext::drawColorQuad(const Rect& local, const AffineTransform& transform, Color4B color) {
@@ -76,7 +92,7 @@ void RenderContext::drawColorQuad(const Rect& local, const AffineTransform& tran
         vertex(toPixels.apply({local.getMaxX(), local.getMinY()}), c, 0, 0),
         vertex(toPixels.apply({local.getMinX(), local.getMinY()}), c, 0, 0),
     };
-    renderer_.drawQuad(nullptr, corners);
+    if (onScreen(corners, 4)) renderer_.drawQuad(nullptr, corners);
 }
 
 void RenderContext::drawTexturedFan(const Texture* texture, const Vec2* points, const Vec2* uvs, int count,
@@ -87,6 +103,7 @@ void RenderContext::drawTexturedFan(const Texture* texture, const Vec2* points, 
     SDL_Vertex vertices[kMaxFanPoints];
     int indices[(kMaxFanPoints - 2) * 3];
     for (int i = 0; i < count; ++i) vertices[i] = vertex(toPixels.apply(points[i]), color, uvs[i].x, uvs[i].y);
+    if (!onScreen(vertices, count)) return;
     int n = 0;
     for (int i = 1; i + 1 < count; ++i) {
         indices[n++] = 0;

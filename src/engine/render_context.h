@@ -1,9 +1,12 @@
 #pragma once
 // What a node draws through: design points are mapped to output pixels here and quads
-// handed to the renderer, which batches them by texture.
+// handed to the renderer, which batches them by texture. Quads wholly off the output are
+// dropped here, so things flying off screen cost nothing to draw.
 #include "engine/affine_transform.h"
 #include "engine/color.h"
 #include "engine/geometry.h"
+
+struct SDL_Vertex;
 
 namespace velmora {
 
@@ -32,8 +35,13 @@ public:
     Renderer& renderer() { return renderer_; }
 
 private:
+    // Whether pixels of the quad can land inside the output at all.
+    bool onScreen(const SDL_Vertex* corners, int count) const;
+
     Renderer& renderer_;
     AffineTransform designToPixels_;
+    float outputWidth_;
+    float outputHeight_;
 };
 
 }  // namespace velmora

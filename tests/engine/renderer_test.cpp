@@ -129,6 +129,21 @@ TEST_F(DrawTest, SpritesOfOneTextureShareABatch) {
     EXPECT_EQ(renderer->lastFrameStats().batches, 3);  // a... b a
 }
 
+TEST_F(DrawTest, WhatLiesWhollyOffScreenIsNotDrawnAndWhatOverlapsTheEdgeIs) {
+    files.writePng("a.png", 10, 10, 0xffff0000);
+    auto gone = Sprite::create("a.png");
+    gone->setPosition(-100, 540);  // box -105..-95
+    auto edge = Sprite::create("a.png");
+    edge->setPosition(1922, 540);  // box 1917..1927: reaches into the last pixel column
+    scene->addChild(gone);
+    scene->addChild(edge);
+    director.render();
+    EXPECT_EQ(renderer->lastFrameStats().triangles, 2);
+    gone->setPosition(960, 540);
+    director.render();
+    EXPECT_EQ(renderer->lastFrameStats().triangles, 4);
+}
+
 TEST_F(DrawTest, AHeadlessScreenshotIsARealPngOfTheFrame) {
     files.writePng("red.png", 20, 20, 0xffff0000);
     auto sprite = Sprite::create("red.png");
