@@ -1,6 +1,7 @@
 // Drawing the busiest battle at 1920x1080 into SDL's software renderer, side by side in
 // one run with a plain SDL2 loop that draws the same sprites (the same textures, source
-// rectangles, sizes and turns, one SDL_RenderCopyExF each) on the same renderer. Goal:
+// rectangles, sizes and turns: one SDL_RenderCopyF each, SDL_RenderCopyExF for a turned
+// one) on the same renderer. Goal:
 // the battle's frame within 1.25 times the plain loop's. Prints both and their spread.
 #include <SDL2/SDL.h>
 
@@ -19,6 +20,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kWidth = 1920, kHeight = 1080;
 constexpr int kFrames = 600;
+constexpr double kStraight = 0.01;  // degrees: below this a sprite counts as not turned
 
 // One sprite as the engine handed it to the renderer: a texture and its four corners.
 struct Quad {
@@ -87,7 +89,9 @@ void drawPlain(SDL_Renderer* sdl, const std::vector<Quad>& quads) {
         const double angle = std::atan2(c[1].position.y - c[0].position.y, c[1].position.x - c[0].position.x) *
                              180.0 / std::numbers::pi;
         const SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
-        SDL_RenderCopyExF(sdl, q.texture, &src, &dst, angle, nullptr, SDL_FLIP_NONE);
+        // As a plain program would: a straight copy unless the sprite is turned.
+        if (std::fabs(angle) < kStraight) SDL_RenderCopyF(sdl, q.texture, &src, &dst);
+        else SDL_RenderCopyExF(sdl, q.texture, &src, &dst, angle, nullptr, SDL_FLIP_NONE);
     }
     SDL_RenderPresent(sdl);
 }
