@@ -56,6 +56,7 @@ public:
     bool strengthOn() const { return itemStrengthState; }
     bool gunShotOn() const { return itemGunShotState; }
     const std::shared_ptr<Label>& healthLabel() const { return alienHealthLabel; }
+    const std::shared_ptr<Sprite>& background() const { return alienBg; }
     // The bounding box, worked out again only when the alien has moved, turned, grown or
     // changed its picture since it was last asked for; bullets ask for it on every update.
     const Rect& hitBox() const;

@@ -25,6 +25,19 @@ TEST_F(AlienScene, BulletStrikesOnlyTheFirstAlienInChildOrder) {
     EXPECT_EQ(first->healthLabel()->getString(), "97");
 }
 
+TEST_F(AlienScene, HitPlaysTheHurtAnimationOnTheBackgroundOnce) {
+    auto alien = placeAlien(AK_NORMAL, 100, Vec2(300, 600));
+    step();
+    alien->underAttack(3);
+    step(2);
+    EXPECT_TRUE(alien->background()->isFrameDisplayed("a_hurt01.png"));
+    alien->underAttack(3);  // a second hit during the animation does not restart it
+    step(2);
+    EXPECT_FALSE(alien->background()->isFrameDisplayed("a_hurt01.png"));
+    run(0.1);
+    EXPECT_TRUE(alien->background()->isFrameDisplayed("alien_bg.png"));
+}
+
 TEST_F(AlienScene, KnockBackPushesAwayFromTheBullet) {
     auto above = placeAlien(AK_NORMAL, 100, Vec2(300, 600));
     placeBullet(BK_MTYPE02, Vec2(300, 560));  // knock-back 10, spent on its first hit

@@ -133,6 +133,18 @@ TEST_F(CraftScene, BeamComesTwoSecondsInThenEveryEightAndLastsFive) {
     EXPECT_EQ(beamsOnLayer(), 1);
 }
 
+TEST_F(CraftScene, ChangingToTheBeamGivesItsHeadStartAgain) {
+    startBattle(3, MK_WEAPON01, SK_WEAPON01);
+    stopReleases();
+    run(5.1);
+    layer->craft().changeSWeapon(MK_WEAPON01, SK_WEAPON02);
+    EXPECT_TRUE(layer->craft().plane()->isFrameDisplayed("plane1002.png"));
+    run(0.85);  // the sub-weapon timer ran on from the last missile at 4 s
+    EXPECT_EQ(beamsOnLayer(), 0);
+    run(0.2);
+    EXPECT_EQ(beamsOnLayer(), 1);
+}
+
 TEST_F(CraftScene, BeamStandsOnTheCraftAndFollowsIt) {
     startBattle(3, MK_WEAPON01, SK_WEAPON02);
     stopReleases();
