@@ -22,7 +22,7 @@ namespace {
 constexpr double kPastSplash = 0.1;
 
 std::vector<std::string> manifestFrames() {
-    std::ifstream in(std::string(VELMORA_SOURCE_DIR) + "/../shared/assets/manifest.txt");
+    std::ifstream in(std::string(VELMORA_SOURCE_DIR) + "/tools/resource_names.txt");
     std::vector<std::string> frames;
     bool inFrames = false;
     for (std::string line; std::getline(in, line);) {
