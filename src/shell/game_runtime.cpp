@@ -50,6 +50,8 @@ GameRuntime::~GameRuntime() {
     director_.reset();
     objects_.clear();
     loop_.reset();
+    // Idle keep-alive connections would hold the embedded service's workers until they time out.
+    if (services_) services_->http().closeIdleConnections();
     if (server_) server_->stop();
     server_.reset();
     if (!serverScratchDir_.empty()) {
