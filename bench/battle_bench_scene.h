@@ -9,7 +9,6 @@
 #include "battle/game_layer.h"
 #include "battle/game_scene.h"
 #include "battle/mweapon_sprite.h"
-#include "engine/color.h"
 #include "engine/director.h"
 #include "engine/resource_root.h"
 #include "host/recording_host_bridge.h"

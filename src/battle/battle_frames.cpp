@@ -1,6 +1,5 @@
 #include "battle/battle_frames.h"
 
-#include "engine/color.h"  // before the director, which uses it
 #include "engine/director.h"
 
 namespace velmora::battle::frames {

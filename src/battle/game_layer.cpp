@@ -4,7 +4,6 @@
 #include "battle/battle_frames.h"
 #include "battle/battle_sound.h"
 #include "battle/mweapon_sprite.h"
-#include "engine/color.h"
 #include "engine/director.h"
 #include "host/ad_mob_util.h"
 #include "model/global_data.h"
