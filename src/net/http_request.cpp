@@ -65,15 +65,15 @@ void HttpRequest::send(const Wire& wire, Handler handler) {
         finishFailed();
         return;
     }
-    HttpRequestSpec spec;
-    spec.method = wire.method;
-    spec.url = wire.url;
-    spec.body = wire.body;
-    if (wire.jsonContentType) spec.headers.emplace_back("Content-Type", kJsonContentType);
-    if (wire.carriesRequestId) spec.headers.emplace_back(kRequestIdHeader, requestId_);
-    spec.connectTimeoutMs = context_.connectTimeoutMs;
-    spec.totalTimeoutMs = context_.totalTimeoutMs;
-    context_.transport->send(spec, [self, handler](const HttpResponse& response) {
+    HttpRequestSpec outgoing;
+    outgoing.method = wire.method;
+    outgoing.url = wire.url;
+    outgoing.body = wire.body;
+    if (wire.jsonContentType) outgoing.headers.emplace_back("Content-Type", kJsonContentType);
+    if (wire.carriesRequestId) outgoing.headers.emplace_back(kRequestIdHeader, requestId_);
+    outgoing.connectTimeoutMs = context_.connectTimeoutMs;
+    outgoing.totalTimeoutMs = context_.totalTimeoutMs;
+    context_.transport->send(outgoing, [self, handler](const HttpResponse& response) {
         self->logState(response);
         (self.get()->*handler)(response);
     });

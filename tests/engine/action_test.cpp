@@ -98,7 +98,7 @@ TEST_F(EngineTest, BlinkHidesHalfOfEachBlink) {
     EXPECT_FALSE(node->isVisible());
 }
 
-// The spec of a tap: a 0.01 s pause, a 0.2 s pop and a call-back, at 60 frames a second.
+// The shape of a tap: a 0.01 s pause, a 0.2 s pop and a call-back, at 60 frames a second.
 TEST_F(EngineTest, DelayScaleCallbackLandsWithinOneFrameOfItsNominalTime) {
     auto node = Node::create();
     scene->addChild(node);

@@ -19,15 +19,15 @@ constexpr int kPumpLimitMs = 10000;
 class TransportTest : public ::testing::Test {
 protected:
     HttpRequestSpec get(const std::string& pathAndQuery) {
-        HttpRequestSpec spec;
-        spec.url = server.baseUrl() + pathAndQuery;
-        spec.totalTimeoutMs = kShortTotalMs;
-        return spec;
+        HttpRequestSpec outgoing;
+        outgoing.url = server.baseUrl() + pathAndQuery;
+        outgoing.totalTimeoutMs = kShortTotalMs;
+        return outgoing;
     }
 
-    std::optional<HttpResponse> fetch(const HttpRequestSpec& spec) {
+    std::optional<HttpResponse> fetch(const HttpRequestSpec& outgoing) {
         std::optional<HttpResponse> got;
-        transport.send(spec, [&got](const HttpResponse& r) { got = r; });
+        transport.send(outgoing, [&got](const HttpResponse& r) { got = r; });
         pumpUntil([&] { return got.has_value(); });
         return got;
     }
@@ -97,11 +97,11 @@ TEST_F(TransportTest, EveryWayOfNotAnsweringIsStatusZero) {
 
 TEST_F(TransportTest, MethodHeadersAndBodyReachTheServerUnchanged) {
     server.standing("/api/subPower", Reply::json("{}"));
-    HttpRequestSpec spec = get("/api/subPower?&uid=a%20b&token=t");
-    spec.method = "POST";
-    spec.body = "5";
-    spec.headers = {{"Content-Type", "application/json;charset=UTF-8"}, {"X-Request-Id", "abc"}};
-    ASSERT_TRUE(fetch(spec));
+    HttpRequestSpec outgoing = get("/api/subPower?&uid=a%20b&token=t");
+    outgoing.method = "POST";
+    outgoing.body = "5";
+    outgoing.headers = {{"Content-Type", "application/json;charset=UTF-8"}, {"X-Request-Id", "abc"}};
+    ASSERT_TRUE(fetch(outgoing));
 
     auto seen = server.requests();
     ASSERT_EQ(seen.size(), 1u);
@@ -175,8 +175,8 @@ TEST_F(TransportTest, DroppingTheTransportWithTransfersOpenCallsNothing) {
     bool called = false;
     {
         CurlHttpTransport local;
-        HttpRequestSpec spec = get("/quiet");
-        local.send(spec, [&](const HttpResponse&) { called = true; });
+        HttpRequestSpec outgoing = get("/quiet");
+        local.send(outgoing, [&](const HttpResponse&) { called = true; });
         local.poll();
     }
     EXPECT_FALSE(called);
