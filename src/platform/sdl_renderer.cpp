@@ -3,6 +3,10 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
 #include "platform/log.h"
 
 namespace velmora {
@@ -10,12 +14,45 @@ namespace {
 // Room for a busy battle's frame before the buffers grow; they never shrink.
 constexpr size_t kReservedVertices = 4096;
 constexpr size_t kReservedIndices = 6144;
+// A quad whose top edge rises or falls less than this many pixels counts as straight.
+constexpr float kStraight = 0.01f;
+// Sides further from square than this share of their lengths make a skewed quad.
+constexpr float kSkewTolerance = 0.001f;
+// Texture coordinates this close count as the same row or column.
+constexpr float kUvTolerance = 1e-5f;
+// Whether every pixel has full alpha (a format without alpha always has).
+bool isSurfaceOpaque(SDL_Surface* surface) {
+    if (surface->format->Amask == 0) return true;
+    SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
+                            ? surface
+                            : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (argb == nullptr) return false;
+    bool opaque = true;
+    SDL_LockSurface(argb);
+    for (int y = 0; y < argb->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < argb->w; ++x) {
+            if ((row[x] >> 24) != 0xff) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    SDL_UnlockSurface(argb);
+    if (argb != surface) SDL_FreeSurface(argb);
+    return opaque;
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
     vertices_.reserve(kReservedVertices);
     indices_.reserve(kReservedIndices);
-    if (renderer_ != nullptr) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (renderer_ != nullptr) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_RendererInfo info{};
+        software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    }
 }
 
 SdlRenderer::~SdlRenderer() { detachTextures(); }
@@ -44,10 +81,13 @@ int SdlRenderer::outputHeight() const {
     return h;
 }
 
-std::shared_ptr<Texture> SdlRenderer::adopt(SDL_Texture* sdl, int width, int height, const std::string& name) {
+std::shared_ptr<Texture> SdlRenderer::adopt(SDL_Texture* sdl, int width, int height, const std::string& name,
+                                            bool opaque) {
     auto texture = std::make_shared<Texture>(width, height, name);
     texture->sdl_ = sdl;
     texture->owner_ = this;
+    texture->opaque_ = opaque;
+    texture->blending_ = true;
     SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_BLEND);
     textures_.insert(texture.get());
     return texture;
@@ -68,7 +108,7 @@ std::shared_ptr<Texture> SdlRenderer::createTexture(SDL_Surface* surface, const 
         log::warn("cannot make a texture of " + name + ": " + SDL_GetError());
         return nullptr;
     }
-    return adopt(sdl, surface->w, surface->h, name);
+    return adopt(sdl, surface->w, surface->h, name, isSurfaceOpaque(surface));
 }
 
 void SdlRenderer::beginFrame(SDL_Color clear) {
@@ -83,10 +123,23 @@ void SdlRenderer::beginFrame(SDL_Color clear) {
 void SdlRenderer::drawTriangles(const Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
                                 int indexCount) {
     if (vertexCount <= 0 || indexCount <= 0) return;
+    const bool turnedQuad = software_ && texture != nullptr && texture->sdl_ != nullptr && vertexCount == 4 &&
+                            indexCount == 6 && std::fabs(vertices[0].position.y - vertices[1].position.y) > kStraight;
+    if (turnedQuad) {
+        flush();
+        if (copyTurnedQuad(*texture, vertices)) {
+            current_.triangles += 2;
+            ++current_.batches;
+            batchTexture_ = nullptr;
+            return;
+        }
+    }
     if (texture != batchTexture_ && !indices_.empty()) flush();
+    if (indices_.empty()) batchOpaqueColours_ = true;
     batchTexture_ = texture;
     const int base = static_cast<int>(vertices_.size());
     vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
+    for (int i = 0; i < vertexCount && batchOpaqueColours_; ++i) batchOpaqueColours_ = vertices[i].color.a == 0xff;
     for (int i = 0; i < indexCount; ++i) indices_.push_back(base + indices[i]);
     current_.triangles += indexCount / 3;
 }
@@ -96,12 +149,61 @@ void SdlRenderer::flush() {
     SDL_Texture* sdl = batchTexture_ != nullptr ? batchTexture_->sdlTexture() : nullptr;
     // A texture whose renderer went away draws nothing rather than a white box.
     if (batchTexture_ == nullptr || sdl != nullptr) {
+        // An opaque picture drawn at full opacity is copied, not blended.
+        if (sdl != nullptr) setBlend(*batchTexture_, !(batchTexture_->isOpaque() && batchOpaqueColours_));
         SDL_RenderGeometry(renderer_, sdl, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                            static_cast<int>(indices_.size()));
         ++current_.batches;
     }
     vertices_.clear();
     indices_.clear();
+}
+
+void SdlRenderer::setBlend(const Texture& texture, bool blend) {
+    if (blend == texture.blending_) return;
+    SDL_SetTextureBlendMode(texture.sdl_, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    texture.blending_ = blend;
+}
+
+bool SdlRenderer::copyTurnedQuad(const Texture& texture, const SDL_Vertex* c) {
+    // Corners top-left, top-right, bottom-right, bottom-left as the picture has them.
+    int tl = 0, tr = 1, br = 2, bl = 3;
+    auto at = [&](int i) { return c[i].position; };
+    auto edge = [&](int from, int to) { return SDL_FPoint{at(to).x - at(from).x, at(to).y - at(from).y}; };
+    SDL_FPoint across = edge(tl, tr), down = edge(tl, bl);
+    // A mirrored quad (negative scale) is the same quad seen from the back: flip it.
+    if (across.x * down.y - across.y * down.x < 0.0f) {
+        std::swap(tl, tr);
+        std::swap(bl, br);
+        across = edge(tl, tr);
+        down = edge(tl, bl);
+    }
+    const float w = std::hypot(across.x, across.y);
+    const float h = std::hypot(down.x, down.y);
+    if (w < kStraight || h < kStraight) return true;  // nothing to see
+    if (std::fabs(across.x * down.x + across.y * down.y) > kSkewTolerance * w * h) return false;
+    const SDL_FPoint uTL = c[tl].tex_coord, uTR = c[tr].tex_coord, uBL = c[bl].tex_coord;
+    // A picture stored turned in its sheet runs down the texture, not across it.
+    if (std::fabs(uTL.y - uTR.y) > kUvTolerance || std::fabs(uTL.x - uBL.x) > kUvTolerance) return false;
+    const SDL_Color colour = c[0].color;
+    for (int i = 1; i < 4; ++i)
+        if (c[i].color.r != colour.r || c[i].color.g != colour.g || c[i].color.b != colour.b || c[i].color.a != colour.a)
+            return false;
+    const float tw = static_cast<float>(texture.width()), th = static_cast<float>(texture.height());
+    const float u0 = std::min(uTL.x, uTR.x), u1 = std::max(uTL.x, uTR.x);
+    const float v0 = std::min(uTL.y, uBL.y), v1 = std::max(uTL.y, uBL.y);
+    const SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)),
+                       static_cast<int>(std::lround((u1 - u0) * tw)), static_cast<int>(std::lround((v1 - v0) * th))};
+    const int flip = (uTL.x > uTR.x ? SDL_FLIP_HORIZONTAL : 0) | (uTL.y > uBL.y ? SDL_FLIP_VERTICAL : 0);
+    const float cx = (at(tl).x + at(br).x) / 2.0f, cy = (at(tl).y + at(br).y) / 2.0f;
+    const SDL_FRect dst{cx - w / 2.0f, cy - h / 2.0f, w, h};
+    const double degrees = std::atan2(across.y, across.x) * 180.0 / std::numbers::pi;  // clockwise on screen
+    SDL_Texture* sdl = texture.sdl_;
+    setBlend(texture, !(texture.isOpaque() && colour.a == 0xff));
+    SDL_SetTextureColorMod(sdl, colour.r, colour.g, colour.b);
+    SDL_SetTextureAlphaMod(sdl, colour.a);
+    SDL_RenderCopyExF(renderer_, sdl, &src, &dst, degrees, nullptr, static_cast<SDL_RendererFlip>(flip));
+    return true;
 }
 
 void SdlRenderer::endFrame() {

@@ -40,14 +40,21 @@ protected:
 private:
     friend class Texture;
     void flush();
+    // SDL's software renderer fills turned triangles pixel by pixel but has a much faster
+    // turned copy; a turned rectangular sprite goes that way there. False when the quad
+    // is not one it can take (skewed, or its picture stored turned in the sheet).
+    bool copyTurnedQuad(const Texture& texture, const SDL_Vertex* corners);
+    void setBlend(const Texture& texture, bool blend);
     void forget(Texture* texture);
-    std::shared_ptr<Texture> adopt(SDL_Texture* sdl, int width, int height, const std::string& name);
+    std::shared_ptr<Texture> adopt(SDL_Texture* sdl, int width, int height, const std::string& name, bool opaque);
 
     SDL_Renderer* renderer_;
+    bool software_ = false;
     std::unordered_set<Texture*> textures_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     const Texture* batchTexture_ = nullptr;
+    bool batchOpaqueColours_ = true;  // every vertex of the batch at full alpha
     RenderStats current_;
     RenderStats last_;
 };

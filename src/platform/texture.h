@@ -24,6 +24,9 @@ public:
     const std::string& name() const { return name_; }
     // The backend texture; nullptr for the null renderer or once the renderer is gone.
     SDL_Texture* sdlTexture() const { return sdl_; }
+    // Every pixel fully opaque: drawn at full opacity it needs no blending, which the
+    // software renderer does several times faster (full-screen backgrounds).
+    bool isOpaque() const { return opaque_; }
 
 private:
     friend class SdlRenderer;
@@ -32,6 +35,8 @@ private:
     std::string name_;
     SDL_Texture* sdl_ = nullptr;
     SdlRenderer* owner_ = nullptr;
+    bool opaque_ = false;
+    mutable bool blending_ = true;  // the blend mode last set on sdl_ (a drawing detail)
 };
 
 }  // namespace velmora

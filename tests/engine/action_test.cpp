@@ -22,6 +22,8 @@ struct EndCase {
     std::function<void(const Node&)> check;
 };
 
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.what; }
+
 class ActionEnds : public EngineTest, public ::testing::WithParamInterface<EndCase> {};
 
 TEST_P(ActionEnds, ReachesItsEndValueAndStops) {

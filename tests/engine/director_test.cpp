@@ -18,6 +18,8 @@ struct PolicyCase {
     Size visible;
 };
 
+void PrintTo(const PolicyCase& c, std::ostream* os) { *os << c.w << "x" << c.h; }
+
 class Policy : public ::testing::TestWithParam<PolicyCase> {};
 
 TEST_P(Policy, FitsTheWidthFromRatio056UpAndTheHeightBelow) {

@@ -41,6 +41,8 @@ struct StyleCase {
     int size, outline, shadowDx, shadowDy, wrap;
 };
 
+void PrintTo(const StyleCase& c, std::ostream* os) { *os << c.text; }
+
 class MeasureMatchesRender : public ::testing::TestWithParam<StyleCase> {};
 
 // Headless runs measure without drawing; the sizes must be the drawn ones.

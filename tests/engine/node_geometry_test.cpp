@@ -28,6 +28,8 @@ struct BoxCase {
     Rect expected;
 };
 
+void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.what; }
+
 class BoundingBox : public ::testing::TestWithParam<BoxCase> {};
 
 TEST_P(BoundingBox, HoldsTheContentAfterAnchorScaleAndRotation) {

@@ -28,6 +28,8 @@ struct BarCase {
     Rect expected;
 };
 
+void PrintTo(const BarCase& c, std::ostream* os) { *os << c.what; }
+
 class Bar : public ::testing::TestWithParam<BarCase> {};
 
 TEST_P(Bar, ShowsThePartOfTheSpriteThePercentageSays) {

@@ -62,6 +62,65 @@ TEST_F(DrawTest, AQuarterTurnClockwiseMovesTheTopLeftToTheTopRight) {
     EXPECT_LT(topRight.b, 30);
 }
 
+// Turned pictures take another road through the software renderer than straight ones;
+// the picture must come out the same way round whichever road it takes.
+struct TurnCase {
+    const char* what;
+    float scaleX, scaleY, rotation;
+    Vec2 redAt;  // where the file's top-left (red) quarter lands, from the centre
+};
+
+void PrintTo(const TurnCase& c, std::ostream* os) { *os << c.what; }
+
+class TurnedPictures : public testing::PixelTest, public ::testing::WithParamInterface<TurnCase> {
+protected:
+    ResourceFolder files;
+};
+
+TEST_P(TurnedPictures, LandTheWayTheTransformSays) {
+    const TurnCase& c = GetParam();
+    // Top-left red, top-right green, bottom-left blue, bottom-right white.
+    files.writeQuadrantPng("quads.png", 40, 40, 0xffff0000, 0xff00ff00, 0xff0000ff, 0xffffffff);
+    auto sprite = Sprite::create("quads.png");
+    sprite->setScaleX(c.scaleX);
+    sprite->setScaleY(c.scaleY);
+    sprite->setRotation(c.rotation);
+    sprite->setPosition(960, 540);
+    scene->addChild(sprite);
+    director.render();
+    const SDL_Color red = pixelAtDesign(960 + c.redAt.x, 540 + c.redAt.y);
+    EXPECT_EQ(red.r, 255) << c.what;
+    EXPECT_LT(red.g, 40) << c.what;
+    EXPECT_LT(red.b, 40) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Turns, TurnedPictures,
+    ::testing::Values(TurnCase{"straight", 10, 10, 0, {-100, 100}},
+                      TurnCase{"a quarter clockwise", 10, 10, 90, {100, 100}},
+                      TurnCase{"half a turn", 10, 10, 180, {100, -100}},
+                      TurnCase{"three quarters", 10, 10, 270, {-100, -100}},
+                      TurnCase{"45 degrees: red points up", 10, 10, 45, {0, 180}},
+                      TurnCase{"mirrored and a quarter", -10, 10, 90, {100, -100}},
+                      TurnCase{"upside down by scale and turned", 10, -10, 90, {-100, 100}}));
+
+TEST_F(DrawTest, ATurnedSpriteStillFadesAndTints) {
+    files.writePng("white.png", 20, 20, 0xffffffff);
+    auto sprite = Sprite::create("white.png");
+    sprite->setScale(10.0f);
+    sprite->setRotation(30);
+    sprite->setPosition(960, 540);
+    sprite->setColor({0, 255, 0});
+    sprite->setOpacity(128);
+    scene->addChild(sprite);
+    director.setClearColor(Color4B(0, 0, 255, 255));
+    director.render();
+    const SDL_Color c = pixelAtDesign(960, 540);
+    EXPECT_EQ(c.r, 0);
+    EXPECT_NEAR(c.g, 128, 3);
+    EXPECT_NEAR(c.b, 127, 3);
+}
+
 TEST_F(DrawTest, TintAndOpacityModulateThePicture) {
     files.writePng("white.png", 20, 20, 0xffffffff);
     auto sprite = Sprite::create("white.png");
@@ -79,6 +138,35 @@ TEST_F(DrawTest, TintAndOpacityModulateThePicture) {
     director.render();
     c = pixelAtDesign(960, 540);
     EXPECT_NEAR(c.g, 128, 3);
+}
+
+TEST_F(DrawTest, AnOpaquePictureIsCopiedButStillFadesAndSeeThroughOnesBlend) {
+    files.writePng("opaque.png", 20, 20, 0xff00ff00);
+    files.writePng("glass.png", 20, 20, 0x80ff0000);  // half-transparent red
+    director.setClearColor(Color4B(0, 0, 255, 255));
+    auto solid = Sprite::create("opaque.png");
+    auto glass = Sprite::create("glass.png");
+    ASSERT_TRUE(solid->getSpriteFrame()->texture->isOpaque());
+    ASSERT_FALSE(glass->getSpriteFrame()->texture->isOpaque());
+    solid->setScale(10.0f);
+    glass->setScale(10.0f);
+    solid->setPosition(500, 540);
+    glass->setPosition(1400, 540);
+    scene->addChild(solid);
+    scene->addChild(glass);
+    director.render();
+    EXPECT_EQ(pixelAtDesign(500, 540).g, 255);
+    EXPECT_EQ(pixelAtDesign(500, 540).b, 0);
+    const SDL_Color mixed = pixelAtDesign(1400, 540);
+    EXPECT_NEAR(mixed.r, 128, 3);
+    EXPECT_NEAR(mixed.b, 127, 3);
+    solid->setOpacity(128);  // a fading opaque picture must blend again
+    director.render();
+    EXPECT_NEAR(pixelAtDesign(500, 540).g, 128, 3);
+    EXPECT_NEAR(pixelAtDesign(500, 540).b, 127, 3);
+    solid->setOpacity(255);
+    director.render();
+    EXPECT_EQ(pixelAtDesign(500, 540).b, 0);
 }
 
 TEST_F(DrawTest, AColourLayerFillsItsRectangleBlendedByItsAlpha) {
