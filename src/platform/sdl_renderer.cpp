@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "platform/log.h"
+#include "platform/null_renderer.h"
 
 namespace velmora {
 namespace {
@@ -20,29 +21,6 @@ constexpr float kStraight = 0.01f;
 constexpr float kSkewTolerance = 0.001f;
 // Texture coordinates this close count as the same row or column.
 constexpr float kUvTolerance = 1e-5f;
-// Whether every pixel has full alpha (a format without alpha always has).
-bool isSurfaceOpaque(SDL_Surface* surface) {
-    if (surface->format->Amask == 0) return true;
-    SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
-                            ? surface
-                            : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (argb == nullptr) return false;
-    bool opaque = true;
-    SDL_LockSurface(argb);
-    for (int y = 0; y < argb->h && opaque; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
-        for (int x = 0; x < argb->w; ++x) {
-            if ((row[x] >> 24) != 0xff) {
-                opaque = false;
-                break;
-            }
-        }
-    }
-    SDL_UnlockSurface(argb);
-    if (argb != surface) SDL_FreeSurface(argb);
-    return opaque;
-}
-
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
@@ -60,6 +38,8 @@ SdlRenderer::~SdlRenderer() { detachTextures(); }
 void SdlRenderer::detachTextures() {
     // The SDL renderer frees its textures with itself; ours keep their sizes only.
     for (Texture* t : textures_) {
+        if (t->pending_ && decoder_) decoder_->abandon(t->pending_);
+        t->pending_.reset();
         if (t->sdl_ != nullptr) SDL_DestroyTexture(t->sdl_);
         t->sdl_ = nullptr;
         t->owner_ = nullptr;
@@ -67,7 +47,30 @@ void SdlRenderer::detachTextures() {
     textures_.clear();
 }
 
-void SdlRenderer::forget(Texture* texture) { textures_.erase(texture); }
+void SdlRenderer::forget(Texture* texture) {
+    if (texture->pending_ && decoder_) decoder_->abandon(texture->pending_);
+    texture->pending_.reset();
+    textures_.erase(texture);
+}
+
+void SdlRenderer::realize(const Texture& texture) {
+    std::shared_ptr<DecodeJob> job = std::move(texture.pending_);
+    if (!job || !decoder_) return;
+    SDL_Surface* surface = decoder_->take(job);
+    if (surface == nullptr) {
+        log::warn("cannot read the picture " + texture.name());
+        return;
+    }
+    texture.sdl_ = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_FreeSurface(surface);
+    if (texture.sdl_ == nullptr) {
+        log::warn("cannot make a texture of " + texture.name() + ": " + SDL_GetError());
+        return;
+    }
+    texture.opaque_ = job->opaque;
+    texture.blending_ = true;
+    SDL_SetTextureBlendMode(texture.sdl_, SDL_BLENDMODE_BLEND);
+}
 
 int SdlRenderer::outputWidth() const {
     int w = 0, h = 0;
@@ -94,6 +97,16 @@ std::shared_ptr<Texture> SdlRenderer::adopt(SDL_Texture* sdl, int width, int hei
 }
 
 std::shared_ptr<Texture> SdlRenderer::loadTexture(const std::string& path) {
+    int width = 0, height = 0;
+    if (renderer_ != nullptr && readPngSize(path, width, height)) {
+        // Its size is known now; the pixels follow from a worker.
+        if (!decoder_) decoder_ = std::make_unique<ImageDecoder>();
+        auto texture = std::make_shared<Texture>(width, height, path);
+        texture->owner_ = this;
+        texture->pending_ = decoder_->enqueue(path);
+        textures_.insert(texture.get());
+        return texture;
+    }
     SDL_Surface* surface = IMG_Load(path.c_str());
     if (surface == nullptr) return nullptr;
     auto texture = createTexture(surface, path);
@@ -123,8 +136,9 @@ void SdlRenderer::beginFrame(SDL_Color clear) {
 void SdlRenderer::drawTriangles(const Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
                                 int indexCount) {
     if (vertexCount <= 0 || indexCount <= 0) return;
-    const bool turnedQuad = software_ && texture != nullptr && texture->sdl_ != nullptr && vertexCount == 4 &&
-                            indexCount == 6 && std::fabs(vertices[0].position.y - vertices[1].position.y) > kStraight;
+    const bool turnedQuad = software_ && texture != nullptr && vertexCount == 4 && indexCount == 6 &&
+                            std::fabs(vertices[0].position.y - vertices[1].position.y) > kStraight &&
+                            texture->sdlTexture() != nullptr;
     if (turnedQuad) {
         flush();
         if (copyTurnedQuad(*texture, vertices)) {

@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/image_decoder.h"
 #include "platform/renderer.h"
 
 namespace velmora {
@@ -45,11 +46,14 @@ private:
     // is not one it can take (skewed, or its picture stored turned in the sheet).
     bool copyTurnedQuad(const Texture& texture, const SDL_Vertex* corners);
     void setBlend(const Texture& texture, bool blend);
+    // Makes the SDL texture of a picture whose decoding was queued.
+    void realize(const Texture& texture);
     void forget(Texture* texture);
     std::shared_ptr<Texture> adopt(SDL_Texture* sdl, int width, int height, const std::string& name, bool opaque);
 
     SDL_Renderer* renderer_;
     bool software_ = false;
+    std::unique_ptr<ImageDecoder> decoder_;  // started with the first file
     std::unordered_set<Texture*> textures_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;

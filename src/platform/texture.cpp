@@ -9,8 +9,13 @@ namespace velmora {
 Texture::Texture(int width, int height, std::string name) : width_(width), height_(height), name_(std::move(name)) {}
 
 Texture::~Texture() {
-    if (owner_ != nullptr) owner_->forget(this);
+    if (owner_ != nullptr) owner_->forget(this);  // also drops a decoding still under way
     if (sdl_ != nullptr) SDL_DestroyTexture(sdl_);
+}
+
+SDL_Texture* Texture::sdlTexture() const {
+    if (pending_ && owner_ != nullptr) owner_->realize(*this);
+    return sdl_;
 }
 
 }  // namespace velmora

@@ -1,8 +1,10 @@
 #pragma once
 // A picture the renderer can draw, with its real size in pixels. The null renderer keeps
-// only the size (read from the file's header); the SDL renderers also hold an SDL_Texture.
+// only the size (read from the file's header); the SDL renderers also hold an SDL_Texture,
+// made from the file once a worker has decoded it and the texture is first needed.
 // A texture may outlive its renderer: the renderer detaches its textures when it goes,
 // after which they keep their size and draw nothing.
+#include <memory>
 #include <string>
 
 struct SDL_Texture;
@@ -10,6 +12,7 @@ struct SDL_Texture;
 namespace velmora {
 
 class SdlRenderer;
+struct DecodeJob;
 
 class Texture {
 public:
@@ -22,20 +25,26 @@ public:
     int height() const { return height_; }
     // The file it came from (or a description for made-up textures such as text).
     const std::string& name() const { return name_; }
-    // The backend texture; nullptr for the null renderer or once the renderer is gone.
-    SDL_Texture* sdlTexture() const { return sdl_; }
+    // The backend texture (made now if its picture was still decoding); nullptr for the
+    // null renderer, for an unreadable file, or once the renderer is gone.
+    SDL_Texture* sdlTexture() const;
     // Every pixel fully opaque: drawn at full opacity it needs no blending, which the
     // software renderer does several times faster (full-screen backgrounds).
-    bool isOpaque() const { return opaque_; }
+    bool isOpaque() const {
+        sdlTexture();  // known once decoded
+        return opaque_;
+    }
 
 private:
     friend class SdlRenderer;
     int width_;
     int height_;
     std::string name_;
-    SDL_Texture* sdl_ = nullptr;
+    // Made on first use, hence mutable: a texture that draws is the same texture.
+    mutable SDL_Texture* sdl_ = nullptr;
+    mutable std::shared_ptr<DecodeJob> pending_;
     SdlRenderer* owner_ = nullptr;
-    bool opaque_ = false;
+    mutable bool opaque_ = false;
     mutable bool blending_ = true;  // the blend mode last set on sdl_ (a drawing detail)
 };
 

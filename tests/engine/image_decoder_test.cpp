@@ -1,0 +1,119 @@
+// Pictures decode on worker threads: sizes are known at once, pixels are there when first
+// drawn, and pictures dropped or outlived mid-decode leave nothing behind (ASan).
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include "engine/sprite.h"
+#include "engine_fixture.h"
+#include "platform/image_decoder.h"
+
+namespace velmora {
+namespace {
+
+using testing::PixelTest;
+using testing::ResourceFolder;
+
+TEST(ImageDecoder, ATakenJobGivesTheDecodedPictureWhetherOrNotAWorkerGotToIt) {
+    ResourceFolder files;
+    for (int i = 0; i < 12; ++i) files.writePng("p" + std::to_string(i) + ".png", 30 + i, 20, 0xff000000u | (i * 10));
+    ImageDecoder decoder(2);
+    std::vector<std::shared_ptr<DecodeJob>> jobs;
+    for (int i = 0; i < 12; ++i) jobs.push_back(decoder.enqueue((files.path() / ("p" + std::to_string(i) + ".png")).string()));
+    // Taken last first, so some are still queued and decode on this thread.
+    for (int i = 11; i >= 0; --i) {
+        SDL_Surface* s = decoder.take(jobs[static_cast<size_t>(i)]);
+        ASSERT_NE(s, nullptr) << i;
+        EXPECT_EQ(s->w, 30 + i);
+        EXPECT_EQ(s->format->format, SDL_PIXELFORMAT_ARGB8888);
+        EXPECT_EQ(static_cast<const Uint32*>(s->pixels)[0], 0xff000000u | static_cast<Uint32>(i * 10));
+        EXPECT_TRUE(jobs[static_cast<size_t>(i)]->opaque);
+        SDL_FreeSurface(s);
+    }
+}
+
+TEST(ImageDecoder, AnUnreadableFileGivesNothingAndAbandonedJobsFreeTheirPictures) {
+    ResourceFolder files;
+    files.writePng("ok.png", 64, 64, 0x80ffffff);
+    ImageDecoder decoder(1);
+    auto missing = decoder.enqueue((files.path() / "none.png").string());
+    EXPECT_EQ(decoder.take(missing), nullptr);
+    for (int i = 0; i < 20; ++i) decoder.abandon(decoder.enqueue((files.path() / "ok.png").string()));
+    auto kept = decoder.enqueue((files.path() / "ok.png").string());
+    SDL_Surface* s = decoder.take(kept);
+    ASSERT_NE(s, nullptr);
+    EXPECT_FALSE(kept->opaque);
+    SDL_FreeSurface(s);
+}
+
+TEST(ImageDecoder, StoppingWithWorkQueuedLeavesNothingBehind) {
+    ResourceFolder files;
+    files.writePng("big.png", 512, 512, 0xff112233);
+    std::vector<std::shared_ptr<DecodeJob>> jobs;
+    {
+        ImageDecoder decoder(1);
+        for (int i = 0; i < 10; ++i) jobs.push_back(decoder.enqueue((files.path() / "big.png").string()));
+    }
+    for (auto& job : jobs) {
+        EXPECT_EQ(job->state, DecodeJob::State::Done);
+        if (job->surface != nullptr) SDL_FreeSurface(job->surface);  // what a worker finished
+    }
+}
+
+class LazyPictures : public PixelTest {
+protected:
+    ResourceFolder files;
+};
+
+TEST_F(LazyPictures, SizesAreKnownAtOnceAndPixelsWhenFirstDrawn) {
+    files.writePng("green.png", 20, 10, 0xff00ff00);
+    auto sprite = Sprite::create("green.png");
+    EXPECT_EQ(sprite->getContentSize(), Size(20, 10));
+    sprite->setScale(10.0f);
+    sprite->setPosition(960, 540);
+    scene->addChild(sprite);
+    director.render();
+    EXPECT_EQ(pixelAtDesign(960, 540).g, 255);
+}
+
+TEST_F(LazyPictures, APictureWithAPngHeaderButBrokenDataKeepsItsSizeAndDrawsNothing) {
+    // A real header cut off after the first chunk.
+    files.writePng("whole.png", 16, 16, 0xffff0000);
+    std::string bytes;
+    {
+        std::ifstream in(files.path() / "whole.png", std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    files.writeText("broken.png", bytes.substr(0, 40));
+    log::setCapture(true);
+    auto sprite = Sprite::create("broken.png");
+    EXPECT_EQ(sprite->getContentSize(), Size(16, 16));
+    sprite->setScale(10.0f);
+    sprite->setPosition(960, 540);
+    scene->addChild(sprite);
+    director.render();
+    EXPECT_EQ(pixelAtDesign(960, 540).r, 0);
+    bool said = false;
+    for (const auto& line : log::captured()) said = said || line.find("broken.png") != std::string::npos;
+    EXPECT_TRUE(said);
+    log::setCapture(false);
+}
+
+TEST(LazyPicturesLifetime, PicturesDroppedOrOutlivingTheRendererMidDecodeAreClean) {
+    ResourceFolder files;
+    files.writePng("big.png", 600, 600, 0xff445566);
+    std::vector<std::shared_ptr<Texture>> outliving;
+    {
+        auto renderer = HeadlessRenderer::create(32, 32);
+        ASSERT_NE(renderer, nullptr);
+        for (int i = 0; i < 8; ++i) renderer->loadTexture((files.path() / "big.png").string());  // dropped at once
+        for (int i = 0; i < 8; ++i) outliving.push_back(renderer->loadTexture((files.path() / "big.png").string()));
+    }
+    for (auto& t : outliving) {
+        EXPECT_EQ(t->width(), 600);
+        EXPECT_EQ(t->sdlTexture(), nullptr);
+    }
+}
+
+}  // namespace
+}  // namespace velmora
