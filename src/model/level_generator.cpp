@@ -61,7 +61,7 @@ void LevelGenerator::drawPartValues(std::vector<int>& values, int partTotal, int
 std::vector<int> LevelGenerator::partLifePoints(int sumLife, int part) {
     std::vector<int> values;
     values.reserve(kAliensPerPart);
-    drawPartValues(values, sumLife * partPercent(part) / 100, sumLife);
+    drawPartValues(values, percentOf(sumLife, partPercent(part)), sumLife);
     return values;
 }
 
@@ -74,7 +74,7 @@ std::vector<AlienData> LevelGenerator::createAlienVector(int level, int sumLife)
     std::vector<int> life;
     life.reserve(ALIEN_MAX);
     for (int part = 1; part <= kPartCount; ++part) {
-        drawPartValues(life, sumLife * partPercent(part) / 100, sumLife);
+        drawPartValues(life, percentOf(sumLife, partPercent(part)), sumLife);
     }
 
     const LevelBand band = bandForLevel(level);

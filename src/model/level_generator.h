@@ -3,6 +3,7 @@
 // whole seconds, all life values are drawn first (parts 1 to 5, five values each), then
 // every alien takes exactly five draws: kind, x, speed, direction x, direction y. So the
 // same second and level always give the same list.
+#include <cstdint>
 #include <vector>
 
 #include "model/rules.h"
@@ -29,8 +30,13 @@ public:
     static LevelBand bandForLevel(int level);
     // The share of the level total held by each part, in percent: 10, 20, 20, 20, 30.
     static int partPercent(int part);
-    static int minLifePoint(int sumLife) { return sumLife / 100; }       // 1% of the total
-    static int maxLifePoint(int sumLife) { return sumLife * 30 / 100; }  // 30% of the total
+    // Shares are worked out in 64 bits: a passed level the game service reports is taken as
+    // it comes, and 30 times a large level total does not fit an int.
+    static int percentOf(int sumLife, int percent) {
+        return static_cast<int>(static_cast<int64_t>(sumLife) * percent / 100);
+    }
+    static int minLifePoint(int sumLife) { return percentOf(sumLife, 1); }   // 1% of the total
+    static int maxLifePoint(int sumLife) { return percentOf(sumLife, 30); }  // 30% of the total
     static bool checkLifePoint(int value, int sumLife);
 
     // The list for a level whose kinds and speeds follow `level` and whose life adds up to

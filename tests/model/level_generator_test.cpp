@@ -242,6 +242,28 @@ TEST(LifeBounds, FollowTheCurrentLevelWhateverLevelIsAsked) {
     EXPECT_EQ(partSum, 300);
 }
 
+// The game service's passed level is taken as it comes. Far beyond level 50 the bounds
+// and the part totals still hold exactly (30% of such a total does not fit an int), and
+// the list is made: a bound gone negative would redraw every life value for ever.
+TEST(LifeBounds, HoldForAPassedLevelFarBeyondTheLastOne) {
+    const int level = 1'000'000;
+    const int sum = level * 100 + 100;
+    ASSERT_EQ(LevelGenerator::minLifePoint(sum), 1'000'001);
+    ASSERT_EQ(LevelGenerator::maxLifePoint(sum), 30'000'030);
+    SeededRandom random;
+    ManualClock clock(1'700'000'000);
+    LevelGenerator generator(random, clock, kScreen);
+    int64_t partFive = 0;
+    for (int v : generator.partLifePoints(sum, 5)) partFive += v;
+    EXPECT_EQ(partFive, 30'000'030);
+    int64_t total = 0;
+    for (const AlienData& a : generator.createAlienVector(level, sum)) {
+        EXPECT_GE(a.aLifePoint, 1'000'001);
+        total += static_cast<int64_t>(a.aLifePoint);
+    }
+    EXPECT_EQ(total, sum);
+}
+
 TEST(LevelTotal, IsOneHundredTimesTheLevelPlusOneHundred) {
     ModelFixture f;
     GlobalData& g = f.start();
