@@ -171,5 +171,82 @@ TEST_F(GameServiceTest, TheUpdateCheckAndTheUploadsAreAnswered) {
     EXPECT_NE(capturedLog().find("uploadLoginLogRequestCB success"), std::string::npos);
 }
 
+
+// What each screen sends, at the level it sends it, as the service must take it: every
+// price and amount of the game reaches the service from the client and is booked.
+TEST_F(GameServiceTest, EveryAmountTheScreensSendIsTakenByTheService) {
+    ASSERT_EQ(login().result, HTTP_REQUEST_SUCCESS);
+    // Wins raise the level one at a time, as the battle books them.
+    constexpr int kLevel = 12;
+    for (int level = 2; level <= kLevel; ++level) {
+        profile->setCurLevel(level);
+        ASSERT_EQ(one([](HttpRequest& c, HttpCallback cb) { c.uploadPassLevel(cb); }).result, HTTP_REQUEST_SUCCESS)
+            << "level " << level;
+    }
+    auto addGold = [this](int gold, const char* remark) {
+        return one([gold, remark](HttpRequest& c, HttpCallback cb) { c.startAddGoldRequest(gold, remark, cb); });
+    };
+    auto buy = [this](const char* item, int price) {
+        return one([item, price](HttpRequest& c, HttpCallback cb) { c.startBuyPropRequest(item, price, 1, cb); });
+    };
+    auto addPhy = [this](int amount, const char* remark) {
+        return one([amount, remark](HttpRequest& c, HttpCallback cb) { c.startAddPhyRequest(amount, remark, cb); });
+    };
+    ASSERT_EQ(addGold(28888, "buy gold").result, HTTP_REQUEST_SUCCESS);
+
+    struct Step {
+        const char* name;
+        std::function<HttpResult()> send;
+        int code;
+        int data;  // the balance the answer carries afterwards
+    };
+    // 60 gold to begin with, plus the package above.
+    int gold = 60 + 28888;
+    int power = 60;
+    const std::vector<Step> steps = {
+        {"sub-weapon 1 at 200 a level", [&] { return buy("weapon01", 200 * kLevel); }, 200, gold -= 200 * kLevel},
+        {"sub-weapon 2 at 300 a level", [&] { return buy("weapon02", 300 * kLevel); }, 200, gold -= 300 * kLevel},
+        {"sub-weapon 3 at 250 a level", [&] { return buy("weapon03", 250 * kLevel); }, 200, gold -= 250 * kLevel},
+        {"stamina above level 10", [&] { return buy("体力", 120 * kLevel); }, 200, gold -= 120 * kLevel},
+        {"the bought stamina", [&] { return addPhy(20, "buy phy"); }, 200, power += 20},
+        {"a revive", [&] { return buy("复活", 50 * kLevel); }, 200, gold -= 50 * kLevel},
+        {"a game started", [&] { return one([](HttpRequest& c, HttpCallback cb) { c.startSubPhyRequest(5, cb); }); },
+         200, power -= 5},
+        {"a won battle's whole gold, doubled", [&] { return addGold(2 * (100 * kLevel + 100), "game pass"); }, 200,
+         gold += 2 * (100 * kLevel + 100)},
+        {"a won battle's stamina", [&] { return addPhy(5, "game pass"); }, 200, power += 5},
+        {"a lost battle without gold", [&] { return addGold(0, "game fail"); }, 200, gold},
+        {"accrued gold at its cap, one step past it", [&] { return addGold(200 * kLevel + 2, "auto add"); }, 200,
+         gold += 200 * kLevel + 2},
+        {"sign-in day 1", [&] { return addGold(800, "sign add"); }, 200, gold += 800},
+        {"sign-in day 7", [&] { return addGold(12888, "sign add"); }, 200, gold += 12888},
+        {"package 1", [&] { return addGold(7000, "buy gold"); }, 200, gold += 7000},
+        {"package 2", [&] { return addGold(15000, "buy gold"); }, 200, gold += 15000},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        HttpResult r = step.send();
+        ASSERT_EQ(r.result, HTTP_REQUEST_SUCCESS);
+        EXPECT_EQ(r.code, step.code);
+        EXPECT_EQ(r.data, step.data);
+    }
+    // The stock saves of a purchase and of a game started with a sub-weapon.
+    for (auto [count, kind] : {std::pair{1, 1}, std::pair{0, 2}, std::pair{1, 3}}) {
+        EXPECT_EQ(one([count = count, kind = kind](HttpRequest& c, HttpCallback cb) { c.uploadPropCount(count, kind, cb); })
+                      .result,
+                  HTTP_REQUEST_SUCCESS)
+            << "kind " << kind;
+    }
+
+    // The next start reads back what the client counted.
+    ASSERT_EQ(login().result, HTTP_REQUEST_SUCCESS);
+    EXPECT_EQ(profile->getCurLevel(), kLevel);
+    EXPECT_EQ(profile->getPlayerGold(), gold);
+    EXPECT_EQ(profile->getPlayerAP(), power);
+    EXPECT_EQ(profile->getWeaponCountByKind(SK_WEAPON01), 1);
+    EXPECT_EQ(profile->getWeaponCountByKind(SK_WEAPON02), 0);
+    EXPECT_EQ(profile->getWeaponCountByKind(SK_WEAPON03), 1);
+}
+
 }  // namespace
 }  // namespace velmora::nettest
