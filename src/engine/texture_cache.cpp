@@ -1,16 +1,26 @@
 #include "engine/texture_cache.h"
 
+#include <algorithm>
+
 #include "engine/resource_root.h"
 #include "platform/log.h"
 #include "platform/renderer.h"
 
 namespace velmora {
+namespace {
+uint64_t bytesOf(const Texture& t) { return static_cast<uint64_t>(t.width()) * static_cast<uint64_t>(t.height()) * 4; }
+}  // namespace
 
 TextureCache::TextureCache(Renderer& renderer) : renderer_(renderer) {}
 
 std::shared_ptr<Texture> TextureCache::addImage(const std::string& name) {
     if (name.empty()) return nullptr;
-    if (const auto it = textures_.find(name); it != textures_.end()) return it->second;
+    if (const auto it = textures_.find(name); it != textures_.end()) {
+        if (auto texture = it->second.lock()) {
+            remember(texture);
+            return texture;
+        }
+    }
     if (missing_.count(name) != 0) return nullptr;
     std::shared_ptr<Texture> texture = renderer_.loadTexture(resources::fullPath(name));
     if (!texture) {
@@ -20,16 +30,35 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& name) {
         return nullptr;
     }
     textures_[name] = texture;
+    remember(texture);
     return texture;
+}
+
+void TextureCache::remember(const std::shared_ptr<Texture>& texture) {
+    const auto it = std::find(recent_.begin(), recent_.end(), texture);
+    if (it != recent_.end()) {
+        recent_.erase(it);
+        recentBytes_ -= bytesOf(*texture);
+    }
+    recent_.push_back(texture);
+    recentBytes_ += bytesOf(*texture);
+    // The newest always stays; older ones go while the set is over its size.
+    while (recent_.size() > 1 && recentBytes_ > kRecentBytes) {
+        recentBytes_ -= bytesOf(*recent_.front());
+        recent_.pop_front();
+    }
+    std::erase_if(textures_, [](const auto& entry) { return entry.second.expired(); });
 }
 
 std::shared_ptr<Texture> TextureCache::getTextureForKey(const std::string& name) const {
     const auto it = textures_.find(name);
-    return it != textures_.end() ? it->second : nullptr;
+    return it != textures_.end() ? it->second.lock() : nullptr;
 }
 
 void TextureCache::removeAll() {
     textures_.clear();
+    recent_.clear();
+    recentBytes_ = 0;
     missing_.clear();
 }
 

@@ -170,3 +170,49 @@ TEST_F(FrameCacheTest, AnAnimationOfNoFramesChangesNothing) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+class PictureMemory : public testing::EngineTest {
+protected:
+    testing::ResourceFolder files;
+};
+
+TEST_F(PictureMemory, APictureStillShownIsReadOnceAndSheetsStayForTheRun) {
+    files.writePng("psd/bg.png", 100, 100, 0xff000000);
+    auto a = Sprite::create("psd/bg.png");
+    auto b = Sprite::create("psd/bg.png");
+    EXPECT_EQ(a->getSpriteFrame()->texture, b->getSpriteFrame()->texture);
+    files.writePng("plist/s/s.png", 16, 16, 0xff00ff00);
+    files.writePlist("plist/s/s.plist", "s.png", 16, 16, {{"f.png", 0, 0, 16, 16}});
+    director.getSpriteFrameCache().addSpriteFramesWithFile("plist/s/s.plist");
+    std::weak_ptr<Texture> sheet = director.getTextureCache().getTextureForKey("plist/s/s.png");
+    // Big pictures seen once push everything else out of the recent set.
+    for (int i = 0; i < 4; ++i) {
+        const std::string name = "guide/guide" + std::to_string(i) + ".png";
+        files.writePng(name, 1920, 1080, 0xff000000);
+        Sprite::create(name);
+    }
+    EXPECT_FALSE(sheet.expired());  // its frames hold it
+    EXPECT_EQ(director.getTextureCache().getTextureForKey("psd/bg.png"), a->getSpriteFrame()->texture);
+}
+
+TEST_F(PictureMemory, APictureNoLongerShownIsLetGoOnceNewerOnesPushItOut) {
+    std::weak_ptr<Texture> first;
+    for (int i = 0; i < 5; ++i) {
+        const std::string name = "guide/guide" + std::to_string(i) + ".png";
+        files.writePng(name, 1920, 1080, 0xff000000);
+        auto page = Sprite::create(name);  // shown, then the next page replaces it
+        if (i == 0) first = page->getSpriteFrame()->texture;
+    }
+    EXPECT_TRUE(first.expired());
+    EXPECT_EQ(director.getTextureCache().getTextureForKey("guide/guide0.png"), nullptr);
+    // The latest page is still at hand for the screen coming back to it.
+    EXPECT_NE(director.getTextureCache().getTextureForKey("guide/guide4.png"), nullptr);
+    auto again = Sprite::create("guide/guide0.png");  // read again when wanted again
+    EXPECT_EQ(again->getContentSize(), Size(1920, 1080));
+}
+
+}  // namespace
+}  // namespace velmora
