@@ -34,8 +34,9 @@ bool sameLocalDate(const Clock& clock, int64_t a, int64_t b) {
 int signDayPass(const Clock& clock, int64_t later, int64_t earlier) {
     const LocalTime late = clock.localTime(localMidnight(clock, later));
     const LocalTime early = clock.localTime(localMidnight(clock, earlier));
-    // Both are midnights: only the hour can differ from zero, by the daylight-saving flags.
-    int hour = 0;
+    // Both are midnights, so minutes and seconds are zero. The hour is too, except on a date
+    // whose summer time begins at midnight: its first hour is 01:00.
+    int hour = late.hour - early.hour;
     if (late.isDst) hour -= 1;
     if (early.isDst) hour += 1;
     int borrow = 0;

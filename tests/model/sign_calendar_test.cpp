@@ -73,6 +73,18 @@ TEST(DayPassAcrossSummerTime, ALaterMidnightInSummerTimeCountsADayLess) {
     EXPECT_EQ(signDayPass(clock, wallTime(2027, 3, 30, 12, 0), wallTime(2027, 3, 26, 12, 0)), 3);
 }
 
+// Where summer time begins at midnight, that date's first hour is 01:00 summer time: its
+// "midnight" reads hour 1, which the summer-time hour takes back, so no day is borrowed.
+TEST(DayPassAcrossSummerTime, ADateThatBeginsAtOneInSummerTimeCountsPlainDays) {
+    SummerTimeClock clock(wallTime(2027, 3, 28, 0, 0));
+    const int64_t dateBegins = wallTime(2027, 3, 28, 0, 0);
+    ASSERT_EQ(localMidnight(clock, wallTime(2027, 3, 28, 11, 0)), dateBegins);
+    ASSERT_EQ(clock.localTime(dateBegins).hour, 1);
+    EXPECT_EQ(signDayPass(clock, wallTime(2027, 3, 28, 11, 0), wallTime(2027, 3, 25, 12, 0)), 3);
+    // From the next day on, its midnight is 00:00 summer time and the hour borrows again.
+    EXPECT_EQ(signDayPass(clock, wallTime(2027, 3, 29, 11, 0), wallTime(2027, 3, 25, 12, 0)), 3);
+}
+
 TEST(SignInCalendar, FirstStartBeginsACycleToday) {
     ModelFixture f;
     f.start();
