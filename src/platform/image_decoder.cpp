@@ -7,7 +7,9 @@
 
 namespace velmora {
 namespace {
-constexpr unsigned kMaxWorkers = 4;
+// Two are enough to keep ahead of start-up on the two-core machines we aim at, and each
+// worker holds a picture or two in memory while it decodes.
+constexpr unsigned kMaxWorkers = 2;
 }
 
 bool isSurfaceOpaque(SDL_Surface* surface) {

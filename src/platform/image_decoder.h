@@ -27,7 +27,7 @@ struct DecodeJob {
 
 class ImageDecoder {
 public:
-    // workers = 0: as many as the machine has cores (at most a few).
+    // workers = 0: as many as the machine has cores, at most two.
     explicit ImageDecoder(unsigned workers = 0);
     ~ImageDecoder();
     ImageDecoder(const ImageDecoder&) = delete;
