@@ -4,9 +4,12 @@
 // token never reaches the log.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
+#include "model/process_state.h"
+#include "model/rule_tables.h"
 #include "net/net_fixture.h"
 #include "net/url_codec.h"
 #include "server/game_server.h"
@@ -246,6 +249,59 @@ TEST_F(GameServiceTest, EveryAmountTheScreensSendIsTakenByTheService) {
     EXPECT_EQ(profile->getWeaponCountByKind(SK_WEAPON01), 1);
     EXPECT_EQ(profile->getWeaponCountByKind(SK_WEAPON02), 0);
     EXPECT_EQ(profile->getWeaponCountByKind(SK_WEAPON03), 1);
+}
+
+
+// The game's own price table and sign-in gold, at the level bands where prices change,
+// are what the service charges and credits; one level off is refused.
+TEST_F(GameServiceTest, TheGamesOwnPricesAreTheServicesAtEveryLevelBand) {
+    ASSERT_EQ(login().result, HTTP_REQUEST_SUCCESS);
+    auto addGold = [this](int gold, const char* remark) {
+        return one([gold, remark](HttpRequest& c, HttpCallback cb) { c.startAddGoldRequest(gold, remark, cb); });
+    };
+    auto buy = [this](std::string item, int price) {
+        return one([item, price](HttpRequest& c, HttpCallback cb) { c.startBuyPropRequest(item, price, 1, cb); });
+    };
+    for (int day = 0; day < kSignCycleDays; ++day)
+        ASSERT_EQ(addGold(g_signGoldCount[day], "sign add").result, HTTP_REQUEST_SUCCESS) << "day " << day + 1;
+    for (int i = 0; i < 4; ++i) ASSERT_EQ(addGold(28888, "buy gold").result, HTTP_REQUEST_SUCCESS);
+
+    struct Band {
+        int level;
+        int staminaPrice;
+    };
+    const Band bands[] = {{1, 1000}, {10, 1000}, {11, 1320}, {50, 6000}};
+    int reached = 1;
+    for (const Band& band : bands) {
+        SCOPED_TRACE("level " + std::to_string(band.level));
+        while (reached < band.level) {
+            profile->setCurLevel(++reached);
+            ASSERT_EQ(one([](HttpRequest& c, HttpCallback cb) { c.uploadPassLevel(cb); }).result, HTTP_REQUEST_SUCCESS);
+        }
+        for (int kind = SK_WEAPON01; kind <= SK_WEAPON03; ++kind) {
+            char item[16];
+            std::snprintf(item, sizeof item, "weapon%02d", kind);
+            std::optional<int> price = rules::weaponCost(kind, band.level);
+            ASSERT_TRUE(price);
+            HttpResult bought = buy(item, *price);
+            EXPECT_EQ(bought.result, HTTP_REQUEST_SUCCESS) << item;
+            EXPECT_EQ(bought.code, 200) << item;
+        }
+        EXPECT_EQ(buy("体力", band.staminaPrice).code, 200);
+        EXPECT_EQ(one([](HttpRequest& c, HttpCallback cb) { c.startAddPhyRequest(20, "buy phy", cb); }).result,
+                  HTTP_REQUEST_SUCCESS);
+        EXPECT_EQ(buy("复活", 50 * band.level).code, 200);
+        EXPECT_EQ(addGold(2 * (100 * band.level + 100), "game pass").result, HTTP_REQUEST_SUCCESS);
+        // The price of the level below is no price of this one.
+        if (band.level > 1) {
+            EXPECT_EQ(buy("weapon01", *rules::weaponCost(SK_WEAPON01, band.level - 1)).result, HTTP_REQUEST_FAILE);
+        }
+    }
+    // A win at the last level books it again, unchanged.
+    ASSERT_EQ(one([](HttpRequest& c, HttpCallback cb) { c.uploadPassLevel(cb); }).result, HTTP_REQUEST_SUCCESS);
+    ASSERT_EQ(login().result, HTTP_REQUEST_SUCCESS);
+    EXPECT_EQ(profile->getCurLevel(), 50);
+    EXPECT_EQ(profile->getWeaponCountByKind(SK_WEAPON02), 4);
 }
 
 }  // namespace
