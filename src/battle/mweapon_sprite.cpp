@@ -191,13 +191,15 @@ void MWeaponSprite::goDown(bool waitForRevive) {
     m_pPlane->setVisible(false);
     m_pTail->setVisible(false);
     removeSupport();
+    // The craft's own effects end with the downing itself, not half a second later when the
+    // explosion shows: a revive bought in between has already put up its own shield.
+    m_bShield = false;
+    m_bSupport = false;
     runAction(Sequence::create({DelayTime::create(kExplodeDelay),
                                 CallFunc::create([this, waitForRevive] { startExplosion(waitForRevive); })}));
 }
 
 void MWeaponSprite::startExplosion(bool waitForRevive) {
-    m_bShield = false;
-    m_bSupport = false;
     sound::explode();
     auto animation = Animation::fromNumberedFrames("m_explode", kExplodeFramesMost, kExplodeFrameTime, true);
     if (waitForRevive) {

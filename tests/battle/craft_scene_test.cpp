@@ -342,6 +342,39 @@ TEST_F(CraftScene, RevivedCraftFliesAgainAndASecondDownEndsTheBattle) {
     EXPECT_EQ(layer->craft().state(), MS_EXPLODE);
 }
 
+// A revive bought at once lands before the delayed explosion of the downing has begun: the
+// revive's shield must stay whole, one picture, gone when its three seconds are over.
+TEST_F(CraftScene, ReviveBoughtBeforeTheExplosionBeginsKeepsItsShield) {
+    startBattle(9, MK_WEAPON01);
+    stopReleases();
+    data->setCurLifePoint(500);
+    run(0.2);
+    MWeaponSprite& craft = layer->craft();
+    auto alien = placeAlien(AK_NORMAL, 5000, craft.getPosition(), 0);
+    step(2);
+    ASSERT_TRUE(craft.isResume());
+    alien->setPosition(Vec2(300, 900));
+    data->insertPosPropVector({IK_SHIELD, 3});
+    craft.setMoveState();
+    craft.visibleAfterRevive();
+    const auto shieldPictures = [&craft] {
+        int n = 0;
+        for (const auto& child : craft.getChildren()) {
+            const auto* sprite = dynamic_cast<const Sprite*>(child.get());
+            if (sprite != nullptr && sprite->isFrameDisplayed("effect_shield.png")) ++n;
+        }
+        return n;
+    };
+    for (int i = 0; i < 60; ++i) {  // past the moment the downing's explosion plays
+        step();
+        ASSERT_TRUE(craft.hasShield()) << "frame " << i;
+        ASSERT_EQ(shieldPictures(), 1) << "frame " << i;
+    }
+    run(3);
+    EXPECT_FALSE(craft.hasShield());
+    EXPECT_EQ(shieldPictures(), 0);
+}
+
 TEST_F(CraftScene, ShieldedCraftIsNotHurtByAliens) {
     startBattle(9, MK_WEAPON01);
     stopReleases();
