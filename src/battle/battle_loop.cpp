@@ -15,7 +15,7 @@ BattleLoop::BattleLoop(GlobalData& data, DataReportUtils& reports, BattleStage& 
     : data_(data), reports_(reports), stage_(stage) {}
 
 void BattleLoop::start(std::vector<AlienData> aliens) {
-    aliens_ = std::move(aliens);
+    m_vAlienVector = std::move(aliens);
     won_ = false;
     nextIndex_ = 1;
     spawnTimer_ = 0;
@@ -71,10 +71,10 @@ void BattleLoop::play(double dt, bool rush) {
 }
 
 void BattleLoop::releaseStep(bool rush) {
-    if (spawnTimer_ <= kSpawnInterval || nextIndex_ > static_cast<int>(aliens_.size())) return;
+    if (spawnTimer_ <= kSpawnInterval || nextIndex_ > static_cast<int>(m_vAlienVector.size())) return;
     const int counted = data_.getGameAlienNum();
     if (counted < kMaxCountedAliens) {
-        AlienData& listed = aliens_[nextIndex_ - 1];
+        AlienData& listed = m_vAlienVector[nextIndex_ - 1];
         if (rush) listed.speed *= kRushSpeedFactor;
         stage_.releaseAlien(listed);
         ++nextIndex_;

@@ -62,7 +62,7 @@ public:
     int nextAlienIndex() const { return nextIndex_; }
     int shownProcess() const { return shownProcess_; }
     bool revivePromptShown() const { return isShowReviveDialog_; }
-    const std::vector<AlienData>& aliens() const { return aliens_; }
+    const std::vector<AlienData>& aliens() const { return m_vAlienVector; }
 
 private:
     void play(double dt, bool rush);
@@ -73,7 +73,7 @@ private:
     GlobalData& data_;
     DataReportUtils& reports_;
     BattleStage& stage_;
-    std::vector<AlienData> aliens_;
+    std::vector<AlienData> m_vAlienVector;
     int state_ = GAME_STATE_NONE;
     bool won_ = false;
     int nextIndex_ = 1;

@@ -33,14 +33,14 @@ bool CraftRules::inDragReach(Point2 craft, double w, double h, Point2 alien, dou
     return std::sqrt(dx * dx + dy * dy) < kDragReach + alienHeight / 2;
 }
 
-RectD CraftRules::overlap(const RectD& a, const RectD& b) {
+RectD CraftRules::rectIntersection(const RectD& a, const RectD& b) {
     const double left = std::max(a.x, b.x), bottom = std::max(a.y, b.y);
     const double right = std::min(a.x + a.w, b.x + b.w), top = std::min(a.y + a.h, b.y + b.h);
     return {left, bottom, right - left, top - bottom};
 }
 
 bool CraftRules::struck(const RectD& craftRect, const RectD& alienRect, double craftBoxArea) {
-    const RectD o = overlap(craftRect, alienRect);
+    const RectD o = rectIntersection(craftRect, alienRect);
     return o.w > 0 && o.h > 0 && o.w * o.h > kStruckShare * craftBoxArea;
 }
 

@@ -23,7 +23,7 @@ public:
     static bool inDragReach(Point2 craft, double w, double h, Point2 alien, double alienHeight);
 
     // The overlap of two rectangles (negative size when they do not overlap).
-    static RectD overlap(const RectD& a, const RectD& b);
+    static RectD rectIntersection(const RectD& a, const RectD& b);
     // The craft is struck when the overlap has positive width and height and its area is
     // above a quarter of the craft's bounding box area.
     static bool struck(const RectD& craftRect, const RectD& alienRect, double craftBoxArea);
