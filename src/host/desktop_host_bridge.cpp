@@ -1,13 +1,36 @@
 #include "host/desktop_host_bridge.h"
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <random>
 
 namespace velmora {
 
-DesktopHostBridge::DesktopHostBridge(std::optional<std::string> uuid) {
+DesktopHostBridge::DesktopHostBridge(std::optional<std::string> uuid, std::optional<std::string> machineIdentity) {
     placeholders_.uuid = uuid ? *uuid : makeRandomUuid();
+    if (machineIdentity && !machineIdentity->empty()) placeholders_.imsi = imsiForMachine(*machineIdentity);
+}
+
+std::string imsiForMachine(const std::string& machineIdentity) {
+    // FNV-1a: the same identity gives the same number with every compiler and library.
+    uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : machineIdentity) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    constexpr uint64_t kThirteenDigits = 10000000000000ull;
+    char digits[14];
+    std::snprintf(digits, sizeof digits, "%013llu", static_cast<unsigned long long>(hash % kThirteenDigits));
+    return std::string("460") + digits;
+}
+
+std::optional<std::string> readMachineIdentity() {
+    std::ifstream in("/etc/machine-id");
+    std::string id;
+    if (!(in >> id) || id.empty()) return std::nullopt;
+    return id;
 }
 
 HostCallResult DesktopHostBridge::callStatic(const HostCall& call) {

@@ -96,7 +96,7 @@ std::unique_ptr<RuntimeServices> RuntimeServices::create(const LaunchOptions& op
     if (overrides.host) {
         s->host_ = overrides.host;
     } else {
-        s->ownHost_ = std::make_unique<DesktopHostBridge>();
+        s->ownHost_ = std::make_unique<DesktopHostBridge>(std::nullopt, readMachineIdentity());
         s->host_ = s->ownHost_.get();
     }
     setActiveHostBridge(s->host_);

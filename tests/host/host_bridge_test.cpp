@@ -79,6 +79,20 @@ TEST(DesktopDevice, EveryBridgeDrawsItsOwnUuidUnlessOneIsGiven) {
     EXPECT_FALSE(isUuidForm("0123456G-89ab-4cde-8f01-23456789abcd"));
 }
 
+TEST(DesktopDevice, TheLoginImsiFollowsTheMachineSoDesktopsNeverShareAnAccount) {
+    DesktopHostBridge first(std::nullopt, std::string("4c4c4544003a3510804ab4c04f4e3332"));
+    DesktopHostBridge again(std::nullopt, std::string("4c4c4544003a3510804ab4c04f4e3332"));
+    DesktopHostBridge other(std::nullopt, std::string("4c4c4544003a3510804ab4c04f4e3333"));
+    const std::string imsi = first.placeholders().imsi;
+    ASSERT_EQ(imsi.size(), 16u);
+    EXPECT_TRUE(std::all_of(imsi.begin(), imsi.end(), ::isdigit)) << imsi;
+    EXPECT_EQ(again.placeholders().imsi, imsi);
+    EXPECT_NE(other.placeholders().imsi, imsi);
+    // Without a machine identity the fixed placeholder stands.
+    EXPECT_EQ(DesktopHostBridge().placeholders().imsi, DevicePlaceholders().imsi);
+    EXPECT_EQ(DesktopHostBridge(std::nullopt, std::string()).placeholders().imsi, DevicePlaceholders().imsi);
+}
+
 TEST(DeviceFacts, AreLoggedInTheirOrderOnLinesOfTheirOwn) {
     LogCapture capture;
     DesktopHostBridge bridge("aaaaaaaa-bbbb-4ccc-8ddd-eeeeeeeeeeee");
