@@ -1,7 +1,7 @@
 // The engine's draw path at the battle's load: 200 sprites (turned, tinted, half of them
 // see-through) from one sheet, a few labels and a radial timer, 1920x1080 through SDL's
 // software renderer offscreen. Reports time per frame; a frame must not allocate, so the
-// per-frame allocation count is shown too.
+// per-frame allocation count is shown too. An idle screen's frame is measured beside it.
 #include <benchmark/benchmark.h>
 
 #include <SDL2/SDL.h>
@@ -41,17 +41,11 @@ std::string writeSheet() {
     return dir.string();
 }
 
-void DrawBattleLoad(benchmark::State& state) {
-    const std::string dir = writeSheet();
-    velmora::resources::setRoot(dir);
-    auto renderer = velmora::HeadlessRenderer::create(kWidth, kHeight);
-    velmora::Director director(*renderer);
-    auto scene = velmora::Scene::create();
-    director.runWithScene(scene);
+void buildBattleLoad(velmora::Scene& scene) {
     auto background = velmora::Sprite::create("sheet.png");
     background->setScale(7.5f);
     background->setPosition(960, 540);
-    scene->addChild(background, -10);
+    scene.addChild(background, -10);
     for (int i = 0; i < kSprites; ++i) {
         auto s = velmora::Sprite::create("sheet.png");
         s->setScale(0.25f);
@@ -59,18 +53,29 @@ void DrawBattleLoad(benchmark::State& state) {
         s->setRotation(static_cast<float>(i % 3 == 0 ? i * 7 : 0));
         if (i % 2 == 0) s->setOpacity(160);
         if (i % 5 == 0) s->setColor({255, 120, 120});
-        scene->addChild(s, i % 4);
+        scene.addChild(s, i % 4);
     }
     for (int i = 0; i < 4; ++i) {
         auto label = velmora::Label::createWithSystemFont("外星人: 37%", "Arial", 36);
         label->enableOutline(velmora::Color4B(235, 175, 86, 255), 1);
         label->setPosition(300.0f + 400.0f * i, 1000);
-        scene->addChild(label, 10);
+        scene.addChild(label, 10);
     }
     auto timer = velmora::ProgressTimer::create(velmora::Sprite::create("sheet.png"));
     timer->setPercentage(63);
     timer->setPosition(1800, 500);
-    scene->addChild(timer, 10);
+    scene.addChild(timer, 10);
+}
+
+void DrawBattleLoad(benchmark::State& state) {
+    const std::string dir = writeSheet();
+    velmora::resources::setRoot(dir);
+    auto renderer = velmora::HeadlessRenderer::create(kWidth, kHeight);
+    velmora::Director director(*renderer);
+    director.setSkipUnchangedFrames(false);  // the same scene drawn again and again
+    auto scene = velmora::Scene::create();
+    director.runWithScene(scene);
+    buildBattleLoad(*scene);
 
     director.render();  // first frame warms the buffers
     long long allocations = 0;
@@ -84,6 +89,29 @@ void DrawBattleLoad(benchmark::State& state) {
     state.counters["batches"] = renderer->lastFrameStats().batches;
 }
 BENCHMARK(DrawBattleLoad)->Unit(benchmark::kMillisecond);
+
+// The same screen standing still (a paused battle, a guide page): a tick and a frame
+// whose drawing is skipped, next to a tick and a frame drawn in full as before.
+void IdleFrame(benchmark::State& state) {
+    const bool skip = state.range(0) != 0;
+    const std::string dir = writeSheet();
+    velmora::resources::setRoot(dir);
+    auto renderer = velmora::HeadlessRenderer::create(kWidth, kHeight);
+    velmora::Director director(*renderer);
+    director.setSkipUnchangedFrames(skip);
+    auto scene = velmora::Scene::create();
+    director.runWithScene(scene);
+    buildBattleLoad(*scene);
+    director.render();
+    const long long drawnBefore = director.getFramesDrawn();
+    for (auto _ : state) {
+        director.step(1.0f / 60.0f);
+        director.render();
+    }
+    state.counters["frames_drawn"] = static_cast<double>(director.getFramesDrawn() - drawnBefore);
+    state.SetLabel(skip ? "unchanged frames skipped" : "every frame drawn");
+}
+BENCHMARK(IdleFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

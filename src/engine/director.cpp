@@ -2,6 +2,7 @@
 
 #include "engine/render_context.h"
 #include "engine/scene.h"
+#include "engine/scene_revision.h"
 #include "platform/log.h"
 #include "platform/renderer.h"
 
@@ -47,6 +48,7 @@ void Director::applyPendingScene() {
         old->cleanup();
     }
     running_->onEnter();
+    scene_revision::bump();
     // The old scene and everything in it go here, unless someone still holds them.
     old.reset();
 }
@@ -58,25 +60,47 @@ void Director::step(float dt) {
     applyPendingScene();
 }
 
-void Director::render() {
-    renderer_.beginFrame(SDL_Color{clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a});
+void Director::setClearColor(Color4B color) {
+    if (color == clearColor_) return;
+    clearColor_ = color;
+    scene_revision::bump();
+}
+
+bool Director::frameIsCurrent() const {
+    return skipUnchanged_ && drawnOnce_ && drawnRevision_ == scene_revision::current() && !renderer_.outputDamaged();
+}
+
+void Director::drawScene() {
     if (running_) {
         RenderContext context(renderer_, resolution_.designToFrame());
         running_->visit(context, AffineTransform::identity(), 255, colors::kWhite);
     }
+    drawnOnce_ = true;
+    drawnRevision_ = scene_revision::current();
+    ++framesDrawn_;
+}
+
+bool Director::render() {
+    if (frameIsCurrent()) {
+        renderer_.idleFrame();
+        return false;
+    }
+    renderer_.beginFrame(SDL_Color{clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a});
+    drawScene();
     renderer_.endFrame();
+    return true;
 }
 
 bool Director::saveScreenshot(const std::string& path) {
     renderer_.beginFrame(SDL_Color{clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a});
-    if (running_) {
-        RenderContext context(renderer_, resolution_.designToFrame());
-        running_->visit(context, AffineTransform::identity(), 255, colors::kWhite);
-    }
+    drawScene();
     return renderer_.endFrameWithScreenshot(path);
 }
 
-void Director::setFrameSize(int width, int height) { resolution_ = DesignResolution::forFrame(width, height); }
+void Director::setFrameSize(int width, int height) {
+    resolution_ = DesignResolution::forFrame(width, height);
+    scene_revision::bump();
+}
 
 bool Director::dispatchKey(KeyCode key, bool pressed) { return events_.dispatchKey(running_.get(), key, pressed); }
 

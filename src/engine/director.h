@@ -5,7 +5,10 @@
 //
 // step(dt) runs one tick: a queued scene change is applied first, then the scheduler
 // (actions, updates, timers), then a change queued during the tick. render() draws the
-// running scene and changes nothing.
+// running scene and changes nothing; when nothing drawn has changed since the frame it
+// last showed, it draws nothing and lets the renderer wait out the frame instead, so an
+// idle screen costs next to no CPU. Screenshots always draw.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -48,10 +51,16 @@ public:
     long long getTicks() const { return ticks_; }
 
     // ---- drawing ----
-    void render();
+    // True when it drew and presented a frame, false when the shown one is still right.
+    bool render();
+    // Off, every render() draws (tests compare against it). On by default.
+    void setSkipUnchangedFrames(bool skip) { skipUnchanged_ = skip; }
+    bool skipsUnchangedFrames() const { return skipUnchanged_; }
+    // Frames drawn and presented by render() and screenshots so far.
+    long long getFramesDrawn() const { return framesDrawn_; }
     // Draws the running scene and writes it as a PNG. False (logged) when it cannot.
     bool saveScreenshot(const std::string& path);
-    void setClearColor(Color4B color) { clearColor_ = color; }
+    void setClearColor(Color4B color);
 
     // ---- resolution ----
     // The frame's size in pixels (window resized, headless size); re-applies the policy.
@@ -85,6 +94,9 @@ public:
 
 private:
     void applyPendingScene();
+    // Draws the running scene into the renderer's frame (begun by the caller).
+    void drawScene();
+    bool frameIsCurrent() const;
 
     Renderer& renderer_;
     Scheduler scheduler_;
@@ -97,6 +109,10 @@ private:
     Color4B clearColor_{0, 0, 0, 255};
     long long ticks_ = 0;
     bool ending_ = false;
+    bool skipUnchanged_ = true;
+    bool drawnOnce_ = false;
+    uint64_t drawnRevision_ = 0;  // the scene revision the shown frame has
+    long long framesDrawn_ = 0;
 };
 
 }  // namespace velmora

@@ -107,6 +107,7 @@ void Label::refresh() {
     style.align = static_cast<int>(alignment_);
 
     texture_.reset();
+    scene_revision::bump();
     FontCache& fonts = FontCache::shared();
     Director* director = Director::current();
     const bool drawn = director != nullptr && director->getRenderer().drawsPixels();

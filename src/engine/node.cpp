@@ -7,6 +7,7 @@
 #include "engine/action.h"
 #include "engine/director.h"
 #include "engine/event_listener.h"
+#include "engine/scene_revision.h"
 #include "platform/log.h"
 
 namespace velmora {
@@ -43,12 +44,15 @@ Node::~Node() {
 std::shared_ptr<Node> Node::create() { return std::make_shared<Node>(); }
 
 // ---- geometry ----
-void Node::setPosition(Vec2 position) { position_ = position; }
-void Node::setAnchorPoint(Vec2 anchor) { anchor_ = anchor; }
-void Node::setContentSize(Size size) { contentSize_ = size; }
-void Node::setScaleX(float scale) { scaleX_ = scale; }
-void Node::setScaleY(float scale) { scaleY_ = scale; }
-void Node::setRotation(float degreesClockwise) { rotation_ = degreesClockwise; }
+// Setting the value a node already has changes nothing on screen: screens and actions
+// that write the same position every tick leave an idle frame idle.
+void Node::setPosition(Vec2 position) { changeTo(position_, position); }
+void Node::setAnchorPoint(Vec2 anchor) { changeTo(anchor_, anchor); }
+void Node::setContentSize(Size size) { changeTo(contentSize_, size); }
+void Node::setScaleX(float scale) { changeTo(scaleX_, scale); }
+void Node::setScaleY(float scale) { changeTo(scaleY_, scale); }
+void Node::setRotation(float degreesClockwise) { changeTo(rotation_, degreesClockwise); }
+void Node::setVisible(bool visible) { changeTo(visible_, visible); }
 
 AffineTransform Node::nodeToParentTransform() const {
     const float radians = rotation_ * kDegreesToRadians;
@@ -92,7 +96,7 @@ bool Node::isVisibleInTree() const {
     return true;
 }
 
-void Node::setOpacity(uint8_t opacity) { opacity_ = opacity; }
+void Node::setOpacity(uint8_t opacity) { changeTo(opacity_, opacity); }
 
 uint8_t Node::getDisplayedOpacity() const {
     unsigned value = opacity_;
@@ -100,7 +104,7 @@ uint8_t Node::getDisplayedOpacity() const {
     return static_cast<uint8_t>(value);
 }
 
-void Node::setColor(Color3B color) { color_ = color; }
+void Node::setColor(Color3B color) { changeTo(color_, color); }
 
 Color3B Node::getDisplayedColor() const {
     unsigned r = color_.r, g = color_.g, b = color_.b;
@@ -142,6 +146,7 @@ void Node::insertChild(std::shared_ptr<Node> child) {
                                          return childBefore(a, b, a->arrival_, b->arrival_);
                                      });
     children_.insert(at, std::move(child));
+    scene_revision::bump();
 }
 
 void Node::detachChild(size_t index, bool cleanupChild) {
@@ -151,6 +156,7 @@ void Node::detachChild(size_t index, bool cleanupChild) {
     if (cleanupChild) child->cleanup();
     children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
     child->parent_ = nullptr;
+    scene_revision::bump();
 }
 
 void Node::removeChild(Node* child, bool cleanupChild) {
@@ -175,6 +181,7 @@ void Node::removeChildByTag(int tag, bool cleanupChild) {
 void Node::removeAllChildren(bool cleanupChildren) {
     std::vector<std::shared_ptr<Node>> old;
     old.swap(children_);
+    if (!old.empty()) scene_revision::bump();
     for (auto& child : old) {
         if (child->running_) child->onExit();
         if (cleanupChildren) child->cleanup();

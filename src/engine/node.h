@@ -15,6 +15,7 @@
 #include "engine/affine_transform.h"
 #include "engine/color.h"
 #include "engine/geometry.h"
+#include "engine/scene_revision.h"
 
 namespace velmora {
 
@@ -70,7 +71,7 @@ public:
     Rect worldBoundingBox() const;
 
     // ---- look ----
-    void setVisible(bool visible) { visible_ = visible; }
+    void setVisible(bool visible);
     bool isVisible() const { return visible_; }
     // Visible itself and through every ancestor.
     bool isVisibleInTree() const;
@@ -162,6 +163,14 @@ protected:
     // Draws this node's own content with its world transform.
     virtual void draw(RenderContext& context, const AffineTransform& transform, uint8_t opacity,
                       Color3B color) const;
+
+    // Sets a drawn value; a real change means the next frame must be drawn.
+    template <class T>
+    static void changeTo(T& field, const T& value) {
+        if (field == value) return;
+        field = value;
+        scene_revision::bump();
+    }
 
 private:
     void insertChild(std::shared_ptr<Node> child);

@@ -46,7 +46,7 @@ std::shared_ptr<ProgressTimer> ProgressTimer::create(std::shared_ptr<Sprite> spr
     return timer;
 }
 
-void ProgressTimer::setPercentage(float percentage) { percentage_ = std::clamp(percentage, 0.0f, kFullPercent); }
+void ProgressTimer::setPercentage(float percentage) { changeTo(percentage_, std::clamp(percentage, 0.0f, kFullPercent)); }
 
 Rect ProgressTimer::barRect() const {
     const float alpha = percentage_ / kFullPercent;

@@ -15,20 +15,20 @@ public:
     ProgressTimer();
     static std::shared_ptr<ProgressTimer> create(std::shared_ptr<Sprite> sprite);
 
-    void setType(Type type) { type_ = type; }
+    void setType(Type type) { changeTo(type_, type); }
     Type getType() const { return type_; }
     // 0 to 100.
     void setPercentage(float percentage);
     float getPercentage() const { return percentage_; }
     // Bar: where the bar grows from, (0,y) the left end, (1,y) the right end, (x,0) the
     // bottom. Radial: the centre of the sweep.
-    void setMidpoint(Vec2 midpoint) { midpoint_ = midpoint; }
+    void setMidpoint(Vec2 midpoint) { changeTo(midpoint_, midpoint); }
     Vec2 getMidpoint() const { return midpoint_; }
     // Bar: which axes grow, (1,0) horizontal only, (0,1) vertical only.
-    void setBarChangeRate(Vec2 rate) { barChangeRate_ = rate; }
+    void setBarChangeRate(Vec2 rate) { changeTo(barChangeRate_, rate); }
     Vec2 getBarChangeRate() const { return barChangeRate_; }
     // Radial: counter-clockwise when true.
-    void setReverseDirection(bool reverse) { reverse_ = reverse; }
+    void setReverseDirection(bool reverse) { changeTo(reverse_, reverse); }
     bool isReverseDirection() const { return reverse_; }
     const std::shared_ptr<Sprite>& getSprite() const { return sprite_; }
 

@@ -32,6 +32,7 @@ std::shared_ptr<Sprite> Sprite::createWithSpriteFrame(std::shared_ptr<SpriteFram
 }
 
 void Sprite::setSpriteFrame(std::shared_ptr<SpriteFrame> frame) {
+    if (frame != frame_) scene_revision::bump();
     frame_ = std::move(frame);
     setContentSize(frame_ ? frame_->originalSize : Size());
 }

@@ -25,8 +25,8 @@ public:
     // Shows a whole image file.
     void setTexture(const std::string& file);
 
-    void setFlippedX(bool flipped) { flipX_ = flipped; }
-    void setFlippedY(bool flipped) { flipY_ = flipped; }
+    void setFlippedX(bool flipped) { changeTo(flipX_, flipped); }
+    void setFlippedY(bool flipped) { changeTo(flipY_, flipped); }
     bool isFlippedX() const { return flipX_; }
     bool isFlippedY() const { return flipY_; }
 

@@ -44,6 +44,13 @@ public:
         drawTriangles(texture, corners, 4, kQuadIndices, 6);
     }
     virtual void endFrame() = 0;
+    // A frame with nothing new to show: nothing is drawn or presented. A window waits
+    // here about as long as presenting would have, so the frame loop keeps its pace
+    // without spinning; offscreen renderers return at once.
+    virtual void idleFrame() {}
+    // Whether what is on screen was lost since the last present (the window was exposed,
+    // restored or resized): the next frame must be drawn even if the scene is unchanged.
+    virtual bool outputDamaged() const { return false; }
     // Ends the frame like endFrame, but first writes what it drew as a PNG. False (and
     // logged) when the file cannot be written or this renderer keeps no pixels.
     virtual bool endFrameWithScreenshot(const std::string& path) = 0;

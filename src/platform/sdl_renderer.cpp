@@ -21,6 +21,7 @@ constexpr float kStraight = 0.01f;
 constexpr float kSkewTolerance = 0.001f;
 // Texture coordinates this close count as the same row or column.
 constexpr float kUvTolerance = 1e-5f;
+constexpr double kMillisecondsPerSecond = 1000.0;
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
@@ -242,6 +243,22 @@ bool SdlRenderer::endFrameWithScreenshot(const std::string& path) {
     return saved;
 }
 
-void SdlRenderer::present() { SDL_RenderPresent(renderer_); }
+void SdlRenderer::present() {
+    damaged_.store(false, std::memory_order_relaxed);
+    SDL_RenderPresent(renderer_);
+    lastFrameEnd_ = SDL_GetPerformanceCounter();
+}
+
+void SdlRenderer::idleFrame() {
+    if (idlePeriodSeconds_ <= 0.0) return;
+    // Sleeps to where the next refresh would have let a present return, so real time
+    // still reaches the frame loop in steps of about one refresh.
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const uint64_t now = SDL_GetPerformanceCounter();
+    const double elapsed = lastFrameEnd_ == 0 ? idlePeriodSeconds_ : static_cast<double>(now - lastFrameEnd_) / frequency;
+    const double left = idlePeriodSeconds_ - elapsed;
+    if (left > 0.0) SDL_Delay(static_cast<Uint32>(left * kMillisecondsPerSecond));
+    lastFrameEnd_ = SDL_GetPerformanceCounter();
+}
 
 }  // namespace velmora

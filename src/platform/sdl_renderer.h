@@ -2,6 +2,8 @@
 // The renderer on an SDL_Renderer: a window's (accelerated or software) or an offscreen
 // software one. Triangles of one texture are gathered into reused buffers and drawn with
 // one SDL_RenderGeometry call, so a frame of a few hundred sprites allocates nothing.
+#include <atomic>
+#include <cstdint>
 #include <unordered_set>
 #include <vector>
 
@@ -28,6 +30,14 @@ public:
     void endFrame() override;
     bool endFrameWithScreenshot(const std::string& path) override;
     bool drawsPixels() const override { return true; }
+    void idleFrame() override;
+    bool outputDamaged() const override { return damaged_.load(std::memory_order_relaxed); }
+
+    // A window's renderer waits this long between idle frames (one refresh); 0, the
+    // default, returns at once.
+    void setIdleFramePeriod(double seconds) { idlePeriodSeconds_ = seconds; }
+    // The shown picture was lost (called from the window's event watch).
+    void markOutputDamaged() { damaged_.store(true, std::memory_order_relaxed); }
     RenderStats lastFrameStats() const override { return last_; }
 
     SDL_Renderer* sdl() const { return renderer_; }
@@ -61,6 +71,9 @@ private:
     bool batchOpaqueColours_ = true;  // every vertex of the batch at full alpha
     RenderStats current_;
     RenderStats last_;
+    double idlePeriodSeconds_ = 0.0;
+    uint64_t lastFrameEnd_ = 0;  // SDL performance counter at the last present or idle frame
+    std::atomic<bool> damaged_{false};
 };
 
 }  // namespace velmora

@@ -5,6 +5,10 @@
 #include "platform/log.h"
 
 namespace velmora {
+namespace {
+// Assumed when the display does not say how often it refreshes.
+constexpr int kDefaultRefreshRate = 60;
+}  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::create(const WindowOptions& options) {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -31,9 +35,31 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const WindowOptions& options) {
 }
 
 SdlWindow::SdlWindow(SDL_Window* window, SDL_Renderer* sdlRenderer)
-    : window_(window), sdlRenderer_(sdlRenderer), renderer_(std::make_unique<SdlRenderer>(sdlRenderer)) {}
+    : window_(window), sdlRenderer_(sdlRenderer), renderer_(std::make_unique<SdlRenderer>(sdlRenderer)) {
+    // A frame with nothing new waits one refresh instead of presenting the same picture.
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    const bool known = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0;
+    renderer_->setIdleFramePeriod(1.0 / (known ? mode.refresh_rate : kDefaultRefreshRate));
+    SDL_AddEventWatch(&SdlWindow::watchWindowEvents, this);
+}
+
+int SdlWindow::watchWindowEvents(void* self, SDL_Event* event) {
+    auto* window = static_cast<SdlWindow*>(self);
+    if (event->type != SDL_WINDOWEVENT || event->window.windowID != window->windowId()) return 1;
+    switch (event->window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED: window->renderer_->markOutputDamaged(); break;
+        default: break;
+    }
+    return 1;
+}
 
 SdlWindow::~SdlWindow() {
+    SDL_DelEventWatch(&SdlWindow::watchWindowEvents, this);
     renderer_.reset();  // detaches the textures first
     SDL_DestroyRenderer(sdlRenderer_);
     SDL_DestroyWindow(window_);

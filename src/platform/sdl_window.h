@@ -8,6 +8,7 @@
 #include "platform/sdl_renderer.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace velmora {
 
@@ -42,6 +43,8 @@ public:
 
 private:
     SdlWindow(SDL_Window* window, SDL_Renderer* sdlRenderer);
+    // Marks the renderer's picture lost when the window is exposed, shown or resized.
+    static int watchWindowEvents(void* self, SDL_Event* event);
     SDL_Window* window_;
     SDL_Renderer* sdlRenderer_;
     std::unique_ptr<SdlRenderer> renderer_;

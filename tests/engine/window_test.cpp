@@ -45,6 +45,27 @@ TEST_F(WindowTest, OpensResizableAtItsSizeAndDraws) {
     EXPECT_EQ(window->renderer().lastFrameStats().triangles, 2);
 }
 
+TEST_F(WindowTest, AnExposedWindowIsDrawnAgainThoughNothingChanged) {
+    Director director(window->renderer());
+    auto scene = Scene::create();
+    scene->addChild(LayerColor::create(Color4B(255, 0, 0, 255)));
+    director.runWithScene(scene);
+    for (SDL_Event e; SDL_PollEvent(&e);) {
+    }
+    ASSERT_TRUE(director.render());
+    ASSERT_FALSE(director.render());
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    exposed.window.windowID = window->windowId() + 1;  // another window's
+    SDL_PushEvent(&exposed);
+    EXPECT_FALSE(director.render());
+    exposed.window.windowID = window->windowId();
+    SDL_PushEvent(&exposed);
+    EXPECT_TRUE(director.render());
+    EXPECT_FALSE(director.render());
+}
+
 TEST_F(WindowTest, FullscreenTogglesBackAndForth) {
     EXPECT_FALSE(window->isFullscreen());
     window->toggleFullscreen();
