@@ -7,10 +7,6 @@
 #include "platform/renderer.h"
 
 namespace velmora {
-namespace {
-uint64_t bytesOf(const Texture& t) { return static_cast<uint64_t>(t.width()) * static_cast<uint64_t>(t.height()) * 4; }
-}  // namespace
-
 TextureCache::TextureCache(Renderer& renderer) : renderer_(renderer) {}
 
 std::shared_ptr<Texture> TextureCache::addImage(const std::string& name) {
@@ -36,17 +32,9 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& name) {
 
 void TextureCache::remember(const std::shared_ptr<Texture>& texture) {
     const auto it = std::find(recent_.begin(), recent_.end(), texture);
-    if (it != recent_.end()) {
-        recent_.erase(it);
-        recentBytes_ -= bytesOf(*texture);
-    }
+    if (it != recent_.end()) recent_.erase(it);
     recent_.push_back(texture);
-    recentBytes_ += bytesOf(*texture);
-    // The newest always stays; older ones go while the set is over its size.
-    while (recent_.size() > 1 && recentBytes_ > kRecentBytes) {
-        recentBytes_ -= bytesOf(*recent_.front());
-        recent_.pop_front();
-    }
+    while (recent_.size() > kRecentPictures) recent_.pop_front();
     std::erase_if(textures_, [](const auto& entry) { return entry.second.expired(); });
 }
 
@@ -58,7 +46,6 @@ std::shared_ptr<Texture> TextureCache::getTextureForKey(const std::string& name)
 void TextureCache::removeAll() {
     textures_.clear();
     recent_.clear();
-    recentBytes_ = 0;
     missing_.clear();
 }
 

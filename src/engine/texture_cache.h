@@ -1,10 +1,11 @@
 #pragma once
 // Textures by file name (relative to the resource root), each read once while in use.
 // Sprite sheets stay for the whole run (their frames hold them); a separate picture (a
-// guide page, a full-screen background) is let go once nothing shows it and newer ones
-// have pushed it out of a small set of recent pictures, so pictures seen once do not
-// pile up in memory. A missing file is logged once and gives nullptr.
-#include <cstdint>
+// guide page, a full-screen background) is let go once nothing shows it and a newer one
+// has taken its place among the two last asked for, so at most one picture beyond those
+// on screen stays in memory (each full-screen one is 8 MiB). A missing file is logged once
+// and gives nullptr.
+#include <cstddef>
 #include <deque>
 #include <map>
 #include <memory>
@@ -19,8 +20,9 @@ class Renderer;
 
 class TextureCache {
 public:
-    // Pictures no longer shown are kept while the recent ones add up to this many bytes.
-    static constexpr uint64_t kRecentBytes = 24ull << 20;
+    // The pictures last asked for stay although nothing may show them: the one on screen
+    // now and the one before it, which a screen paging back and forth comes back to.
+    static constexpr size_t kRecentPictures = 2;
 
     explicit TextureCache(Renderer& renderer);
 
@@ -36,7 +38,6 @@ private:
     Renderer& renderer_;
     std::map<std::string, std::weak_ptr<Texture>> textures_;
     std::deque<std::shared_ptr<Texture>> recent_;  // newest at the back
-    uint64_t recentBytes_ = 0;
     std::set<std::string> missing_;
 };
 

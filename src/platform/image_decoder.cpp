@@ -5,17 +5,29 @@
 
 #include <algorithm>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace velmora {
 namespace {
 // Two are enough to keep ahead of start-up on the two-core machines we aim at, and each
 // worker holds a picture or two in memory while it decodes.
 constexpr unsigned kMaxWorkers = 2;
-}
+#if defined(__GLIBC__)
+// Blocks from this size up get pages of their own that go back to the system when freed.
+// glibc otherwise raises the limit after the first big free, and the decoded pictures
+// freed once they are textures (megabytes each) then stay in the workers' heaps for good.
+constexpr int kOwnPagesFromBytes = 256 * 1024;
+#endif
+}  // namespace
 
 bool isSurfaceOpaque(SDL_Surface* surface) {
     if (surface == nullptr) return false;
     if (surface->format->Amask == 0) return true;
-    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+    // Both keep alpha in the top byte of each pixel.
+    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888 && surface->format->format != SDL_PIXELFORMAT_ABGR8888)
+        return false;
     SDL_LockSurface(surface);
     bool opaque = true;
     for (int y = 0; y < surface->h && opaque; ++y) {
@@ -37,7 +49,11 @@ SDL_Surface* ImageDecoder::decode(const std::string& path, bool& opaque) {
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (loaded == nullptr) return nullptr;
     SDL_Surface* argb = loaded;
-    if (loaded->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    // A picture with alpha as the PNG reader gives it (RGBA bytes) is kept as it is: the
+    // renderer turns it into its texture's order while copying it in, instead of a second
+    // full copy here (a sheet is up to 14 MiB).
+    const Uint32 format = loaded->format->format;
+    if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_ABGR8888) {
         argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(loaded);
         if (argb == nullptr) return nullptr;
@@ -49,6 +65,9 @@ SDL_Surface* ImageDecoder::decode(const std::string& path, bool& opaque) {
 ImageDecoder::ImageDecoder(unsigned workers) {
     // The PNG reader is set up here, once, before any worker may use it.
     IMG_Init(IMG_INIT_PNG);
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, kOwnPagesFromBytes);
+#endif
     if (workers == 0) workers = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxWorkers);
     for (unsigned i = 0; i < workers; ++i) workers_.emplace_back([this] { work(); });
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Decodes picture files on worker threads, so the sprite sheets of start-up decode side by
 // side while the main thread goes on. A picture asked for before its worker got to it is
-// decoded on the asking thread at once; one being decoded is waited for. Surfaces only:
-// textures are made on the main thread by the renderer.
+// decoded on the asking thread at once; one being decoded is waited for. Surfaces only
+// (ARGB8888, or ABGR8888 as the PNG reader gives pictures with alpha): textures are made
+// on the main thread by the renderer.
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -54,7 +55,8 @@ private:
     bool stopping_ = false;
 };
 
-// Whether every pixel of an ARGB8888 surface has full alpha.
+// Whether every pixel of an ARGB8888 or ABGR8888 surface has full alpha (true for a
+// surface without alpha).
 bool isSurfaceOpaque(SDL_Surface* surface);
 
 }  // namespace velmora

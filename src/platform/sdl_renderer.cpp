@@ -22,6 +22,8 @@ constexpr float kSkewTolerance = 0.001f;
 // Texture coordinates this close count as the same row or column.
 constexpr float kUvTolerance = 1e-5f;
 constexpr double kMillisecondsPerSecond = 1000.0;
+// Pixels as RGBA bytes in memory: what SDL_image hands libpng without converting.
+constexpr Uint32 kPngPixelFormat = SDL_PIXELFORMAT_RGBA32;
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
@@ -62,7 +64,7 @@ void SdlRenderer::realize(const Texture& texture) {
         log::warn("cannot read the picture " + texture.name());
         return;
     }
-    texture.sdl_ = SDL_CreateTextureFromSurface(renderer_, surface);
+    texture.sdl_ = makeTexture(surface);
     SDL_FreeSurface(surface);
     if (texture.sdl_ == nullptr) {
         log::warn("cannot make a texture of " + texture.name() + ": " + SDL_GetError());
@@ -71,6 +73,27 @@ void SdlRenderer::realize(const Texture& texture) {
     texture.opaque_ = job->opaque;
     texture.blending_ = true;
     SDL_SetTextureBlendMode(texture.sdl_, SDL_BLENDMODE_BLEND);
+}
+
+SDL_Texture* SdlRenderer::makeTexture(SDL_Surface* surface) {
+    if (!software_ || surface->format->format == SDL_PIXELFORMAT_ARGB8888 || surface->format->BytesPerPixel != 4)
+        return SDL_CreateTextureFromSurface(renderer_, surface);
+    // SDL would convert the picture into a temporary copy and then copy that into the
+    // texture; the software renderer's texture memory can be written directly, turning
+    // the byte order on the way, so a sheet never exists three times at once.
+    SDL_Texture* sdl =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
+    if (sdl == nullptr) return nullptr;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(sdl, nullptr, &pixels, &pitch) != 0 ||
+        SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
+                          SDL_PIXELFORMAT_ARGB8888, pixels, pitch) != 0) {
+        SDL_DestroyTexture(sdl);
+        return SDL_CreateTextureFromSurface(renderer_, surface);
+    }
+    SDL_UnlockTexture(sdl);
+    return sdl;
 }
 
 int SdlRenderer::outputWidth() const {
@@ -232,9 +255,10 @@ bool SdlRenderer::endFrameWithScreenshot(const std::string& path) {
     last_ = current_;
     const int w = outputWidth(), h = outputHeight();
     bool saved = false;
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (shot != nullptr &&
-        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0) {
+    // Read in the byte order the PNG writer takes (RGBA), so the frame is copied once and
+    // not converted into a second full-screen copy on the way to the file.
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kPngPixelFormat);
+    if (shot != nullptr && SDL_RenderReadPixels(renderer_, nullptr, kPngPixelFormat, shot->pixels, shot->pitch) == 0) {
         saved = IMG_SavePNG(shot, path.c_str()) == 0;
     }
     if (!saved) log::warn("cannot save the screenshot " + path + ": " + SDL_GetError());

@@ -58,6 +58,7 @@ private:
     void setBlend(const Texture& texture, bool blend);
     // Makes the SDL texture of a picture whose decoding was queued.
     void realize(const Texture& texture);
+    SDL_Texture* makeTexture(SDL_Surface* surface);
     void forget(Texture* texture);
     std::shared_ptr<Texture> adopt(SDL_Texture* sdl, int width, int height, const std::string& name, bool opaque);
 

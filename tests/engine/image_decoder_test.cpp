@@ -25,8 +25,14 @@ TEST(ImageDecoder, ATakenJobGivesTheDecodedPictureWhetherOrNotAWorkerGotToIt) {
         SDL_Surface* s = decoder.take(jobs[static_cast<size_t>(i)]);
         ASSERT_NE(s, nullptr) << i;
         EXPECT_EQ(s->w, 30 + i);
-        EXPECT_EQ(s->format->format, SDL_PIXELFORMAT_ARGB8888);
-        EXPECT_EQ(static_cast<const Uint32*>(s->pixels)[0], 0xff000000u | static_cast<Uint32>(i * 10));
+        // Either 32-bit order the renderer copies from; the colour is what was written.
+        const Uint32 format = s->format->format;
+        EXPECT_TRUE(format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_ABGR8888) << SDL_GetPixelFormatName(format);
+        SDL_Color c{};
+        SDL_GetRGBA(static_cast<const Uint32*>(s->pixels)[0], s->format, &c.r, &c.g, &c.b, &c.a);
+        EXPECT_EQ(c.b, i * 10);
+        EXPECT_EQ(c.r, 0);
+        EXPECT_EQ(c.a, 255);
         EXPECT_TRUE(jobs[static_cast<size_t>(i)]->opaque);
         SDL_FreeSurface(s);
     }

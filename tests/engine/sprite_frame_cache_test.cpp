@@ -214,5 +214,28 @@ TEST_F(PictureMemory, APictureNoLongerShownIsLetGoOnceNewerOnesPushItOut) {
     EXPECT_EQ(again->getContentSize(), Size(1920, 1080));
 }
 
+TEST_F(PictureMemory, PagesShownOneAtATimeKeepAtMostOneBesideTheShownOne) {
+    std::vector<std::weak_ptr<Texture>> pages;
+    std::shared_ptr<Sprite> shown;
+    for (int i = 0; i < 5; ++i) {
+        const std::string name = "guide/guide" + std::to_string(i) + ".png";
+        files.writePng(name, 1920, 1080, 0xff000000);
+        if (shown) shown->removeFromParent();
+        shown = Sprite::create(name);
+        scene->addChild(shown);
+        pages.push_back(shown->getSpriteFrame()->texture);
+        int alive = 0;
+        for (const auto& page : pages) alive += page.expired() ? 0 : 1;
+        EXPECT_LE(alive, 2) << "after page " << i;
+    }
+    EXPECT_FALSE(pages[3].expired());  // paging back finds the one before at hand
+    EXPECT_TRUE(pages[2].expired());
+    // A picture still on screen is never let go, however many come after it.
+    auto background = Sprite::create("guide/guide0.png");
+    scene->addChild(background);
+    for (int i = 1; i < 5; ++i) Sprite::create("guide/guide" + std::to_string(i) + ".png");
+    EXPECT_EQ(director.getTextureCache().getTextureForKey("guide/guide0.png"), background->getSpriteFrame()->texture);
+}
+
 }  // namespace
 }  // namespace velmora
