@@ -53,7 +53,9 @@ SDL_Surface* ImageDecoder::decode(const std::string& path, bool& opaque) {
     // renderer turns it into its texture's order while copying it in, instead of a second
     // full copy here (a sheet is up to 14 MiB).
     const Uint32 format = loaded->format->format;
-    if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_ABGR8888) {
+    // An opaque picture (RGB bytes) is kept as well: three bytes a pixel until then.
+    if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_ABGR8888 && format != SDL_PIXELFORMAT_RGB24 &&
+        format != SDL_PIXELFORMAT_BGR24) {
         argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(loaded);
         if (argb == nullptr) return nullptr;

@@ -2,8 +2,8 @@
 // Decodes picture files on worker threads, so the sprite sheets of start-up decode side by
 // side while the main thread goes on. A picture asked for before its worker got to it is
 // decoded on the asking thread at once; one being decoded is waited for. Surfaces only
-// (ARGB8888, or ABGR8888 as the PNG reader gives pictures with alpha): textures are made
-// on the main thread by the renderer.
+// (ARGB8888, or as the PNG reader gives them: ABGR8888 with alpha, RGB24 without):
+// textures are made on the main thread by the renderer.
 #include <condition_variable>
 #include <deque>
 #include <memory>

@@ -76,7 +76,8 @@ void SdlRenderer::realize(const Texture& texture) {
 }
 
 SDL_Texture* SdlRenderer::makeTexture(SDL_Surface* surface) {
-    if (!software_ || surface->format->format == SDL_PIXELFORMAT_ARGB8888 || surface->format->BytesPerPixel != 4)
+    const Uint32 format = surface->format->format;
+    if (!software_ || format == SDL_PIXELFORMAT_ARGB8888 || SDL_ISPIXELFORMAT_INDEXED(format))
         return SDL_CreateTextureFromSurface(renderer_, surface);
     // SDL would convert the picture into a temporary copy and then copy that into the
     // texture; the software renderer's texture memory can be written directly, turning
@@ -87,7 +88,7 @@ SDL_Texture* SdlRenderer::makeTexture(SDL_Surface* surface) {
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(sdl, nullptr, &pixels, &pitch) != 0 ||
-        SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
+        SDL_ConvertPixels(surface->w, surface->h, format, surface->pixels, surface->pitch,
                           SDL_PIXELFORMAT_ARGB8888, pixels, pitch) != 0) {
         SDL_DestroyTexture(sdl);
         return SDL_CreateTextureFromSurface(renderer_, surface);

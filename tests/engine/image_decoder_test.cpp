@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 
 #include "engine/sprite.h"
 #include "engine_fixture.h"
@@ -80,6 +81,52 @@ TEST_F(LazyPictures, SizesAreKnownAtOnceAndPixelsWhenFirstDrawn) {
     scene->addChild(sprite);
     director.render();
     EXPECT_EQ(pixelAtDesign(960, 540).g, 255);
+}
+
+// Pictures reach their textures in whatever byte order the file gave: with alpha
+// (RGBA), without it (RGB), see-through or not, each colour channel must land where it
+// belongs, and an opaque picture stays opaque.
+TEST_F(LazyPictures, EveryFileLayoutDrawsItsOwnColours) {
+    struct Case {
+        const char* name;
+        Uint32 format;
+        Uint8 r, g, b, a;
+    };
+    const Case cases[] = {
+        {"rgba.png", SDL_PIXELFORMAT_ABGR8888, 200, 40, 10, 255},
+        {"rgba_half.png", SDL_PIXELFORMAT_ABGR8888, 200, 40, 10, 128},
+        {"rgb.png", SDL_PIXELFORMAT_RGB24, 10, 90, 220, 255},
+        {"argb.png", SDL_PIXELFORMAT_ARGB8888, 60, 200, 120, 255},
+    };
+    float x = 200;
+    std::vector<std::pair<Case, float>> placed;
+    for (const Case& c : cases) {
+        const auto file = files.path() / c.name;
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, c.format);
+        ASSERT_NE(s, nullptr);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
+        ASSERT_EQ(IMG_SavePNG(s, file.string().c_str()), 0) << SDL_GetError();
+        SDL_FreeSurface(s);
+        auto sprite = Sprite::create(c.name);
+        sprite->setScale(10.0f);
+        sprite->setPosition(x, 540);
+        scene->addChild(sprite);
+        placed.emplace_back(c, x);
+        x += 200;
+    }
+    director.render();
+    for (const auto& [c, at] : placed) {
+        SCOPED_TRACE(c.name);
+        const SDL_Color seen = pixelAtDesign(at, 540);
+        // Over the black screen a see-through picture shows its colour times its alpha.
+        auto expected = [&](Uint8 v) { return static_cast<int>(v) * c.a / 255; };
+        EXPECT_NEAR(seen.r, expected(c.r), 2);
+        EXPECT_NEAR(seen.g, expected(c.g), 2);
+        EXPECT_NEAR(seen.b, expected(c.b), 2);
+        auto texture = director.getTextureCache().getTextureForKey(c.name);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->isOpaque(), c.a == 255);
+    }
 }
 
 TEST_F(LazyPictures, APictureWithAPngHeaderButBrokenDataKeepsItsSizeAndDrawsNothing) {
