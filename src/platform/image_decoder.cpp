@@ -64,6 +64,13 @@ SDL_Surface* ImageDecoder::decode(const std::string& path, bool& opaque) {
     return argb;
 }
 
+void ImageDecoder::workThenCleanUp() {
+    work();
+    // An unreadable picture leaves SDL's error text in this thread's storage, which SDL
+    // frees by itself only for threads it made.
+    SDL_TLSCleanup();
+}
+
 ImageDecoder::ImageDecoder(unsigned workers) {
     // The PNG reader is set up here, once, before any worker may use it.
     IMG_Init(IMG_INIT_PNG);
@@ -71,7 +78,7 @@ ImageDecoder::ImageDecoder(unsigned workers) {
     mallopt(M_MMAP_THRESHOLD, kOwnPagesFromBytes);
 #endif
     if (workers == 0) workers = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxWorkers);
-    for (unsigned i = 0; i < workers; ++i) workers_.emplace_back([this] { work(); });
+    for (unsigned i = 0; i < workers; ++i) workers_.emplace_back([this] { workThenCleanUp(); });
 }
 
 ImageDecoder::~ImageDecoder() {

@@ -45,6 +45,7 @@ public:
     static SDL_Surface* decode(const std::string& path, bool& opaque);
 
 private:
+    void workThenCleanUp();
     void work();
 
     std::mutex mutex_;
