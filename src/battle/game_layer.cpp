@@ -1,5 +1,7 @@
 #include "battle/game_layer.h"
 
+#include <algorithm>
+
 #include "battle/alien.h"
 #include "battle/battle_frames.h"
 #include "battle/battle_sound.h"
@@ -50,9 +52,14 @@ void GameLayer::ctor(std::optional<int> planeKind) {
     posProp01_used_count = posProp02_used_count = posProp03_used_count = posProp04_used_count = 0;
     posProp05_used_count = pasProp01_used_count = pasProp02_used_count = 0;
 
-    // 3. Two copies of the background, one screen apart, bottom first.
+    // 3. Two copies of the background, one screen apart, bottom first. A portrait screen
+    // shows more height than the picture holds, so each copy is enlarged evenly until it
+    // covers the screen; otherwise black bands would open between the copies.
     for (int i = 0; i < 2; ++i) {
         auto bg = Sprite::create(kBackground);
+        const Size art = bg->getContentSize();
+        if (art.width > 0 && art.height > 0)
+            bg->setScale(std::max({1.0f, screen_.width / art.width, screen_.height / art.height}));
         bg->setPosition(screen_.width / 2, screen_.height * (0.5f + i));
         addChild(bg, MAP_ZORDER);
         backgrounds_.push_back(bg);
