@@ -13,6 +13,24 @@
 
 namespace velmora::shell {
 
+namespace {
+
+// Off the host the device UUID is this machine's own: made once and kept with the profile, so
+// a desktop without a machine identity logs in to the same account on every start instead of
+// a new one each time.
+constexpr const char* kDesktopUuidKey = "desktopDeviceUuid";
+
+std::string desktopDeviceUuid(KeyValueStore& store) {
+    std::string uuid = store.getString(kDesktopUuidKey);
+    if (isUuidForm(uuid)) return uuid;
+    uuid = makeRandomUuid();
+    store.setString(kDesktopUuidKey, uuid);
+    if (!store.flush()) log::warn("the device UUID cannot be saved; the next start makes another");
+    return uuid;
+}
+
+}  // namespace
+
 std::unique_ptr<RuntimeServices> RuntimeServices::create(const LaunchOptions& options,
                                                          const ServiceOverrides& overrides, std::string& error) {
     namespace fs = std::filesystem;
@@ -96,7 +114,7 @@ std::unique_ptr<RuntimeServices> RuntimeServices::create(const LaunchOptions& op
     if (overrides.host) {
         s->host_ = overrides.host;
     } else {
-        s->ownHost_ = std::make_unique<DesktopHostBridge>(std::nullopt, readMachineIdentity());
+        s->ownHost_ = std::make_unique<DesktopHostBridge>(desktopDeviceUuid(*s->store_), readMachineIdentity());
         s->host_ = s->ownHost_.get();
     }
     setActiveHostBridge(s->host_);

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "host/desktop_host_bridge.h"
 #include "platform/manual_clock.h"
 #include "platform/memory_key_value_store.h"
 #include "platform/recording_audio_output.h"
@@ -118,6 +119,34 @@ TEST_F(RuntimeServicesTest, WithAFixedStepTheWallClockFollowsTheGame) {
     int64_t start = s->clock().nowSeconds();
     s->setGameTime(3600.25);
     EXPECT_EQ(s->clock().nowSeconds(), start + 3600);
+}
+
+// Off the host, a player without a machine identity logs in with the device UUID; were it
+// new on every start, each start would be a fresh account with the progress gone.
+TEST_F(RuntimeServicesTest, TheDesktopDeviceUuidStaysTheSameFromOneStartToTheNext) {
+    LaunchOptions o;
+    o.dataDir = (dir / "player").string();
+    o.headless = true;
+    ServiceOverrides ov;
+    ov.audio = &audio;
+    std::string error;
+    std::string first;
+    {
+        auto s = RuntimeServices::create(o, ov, error);
+        ASSERT_TRUE(s) << error;
+        first = s->host().placeholders().uuid;
+        EXPECT_TRUE(isUuidForm(first)) << first;
+    }
+    auto again = RuntimeServices::create(o, ov, error);
+    ASSERT_TRUE(again) << error;
+    EXPECT_EQ(again->host().placeholders().uuid, first);
+
+    // Another data folder is another player on this machine, with a UUID of its own.
+    LaunchOptions other = o;
+    other.dataDir = (dir / "other").string();
+    auto stranger = RuntimeServices::create(other, ov, error);
+    ASSERT_TRUE(stranger) << error;
+    EXPECT_NE(stranger->host().placeholders().uuid, first);
 }
 
 }  // namespace
