@@ -2,6 +2,7 @@
 // Wall time and the local calendar. The game never reads the system clock directly:
 // it is handed a Clock, so tests can set the time to any second they like.
 #include <cstdint>
+#include <ctime>
 #include <string>
 
 namespace velmora {
@@ -27,5 +28,10 @@ public:
     // The locale's date-and-time text ("%c") of a time in seconds.
     virtual std::string dateTimeText(int64_t seconds) const = 0;
 };
+
+// The calendar fields of a broken-down time (its daylight-saving flag included).
+LocalTime localTimeOf(const std::tm& tm);
+// A broken-down time in the C locale's "%c" form, the same on every machine.
+std::string cLocaleDateTimeText(const std::tm& tm);
 
 }  // namespace velmora

@@ -2,9 +2,6 @@
 
 #include <chrono>
 #include <ctime>
-#include <iomanip>
-#include <locale>
-#include <sstream>
 
 namespace velmora {
 namespace {
@@ -27,25 +24,11 @@ int64_t SystemClock::nowSeconds() const {
 }
 
 LocalTime SystemClock::localTime(int64_t seconds) const {
-    std::tm tm = brokenDown(seconds);
-    LocalTime t;
-    t.year = tm.tm_year + 1900;
-    t.month = tm.tm_mon + 1;
-    t.day = tm.tm_mday;
-    t.hour = tm.tm_hour;
-    t.minute = tm.tm_min;
-    t.second = tm.tm_sec;
-    t.weekday = tm.tm_wday;
-    t.isDst = tm.tm_isdst > 0;
-    return t;
+    return localTimeOf(brokenDown(seconds));
 }
 
 std::string SystemClock::dateTimeText(int64_t seconds) const {
-    std::tm tm = brokenDown(seconds);
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
-    out << std::put_time(&tm, "%c");
-    return out.str();
+    return cLocaleDateTimeText(brokenDown(seconds));
 }
 
 }  // namespace velmora
