@@ -2,17 +2,10 @@
 
 #include <cmath>
 
+#include "engine/interpolate.h"
 #include "engine/node.h"
 
 namespace velmora {
-
-namespace {
-float lerp(float a, float b, float t) { return a + (b - a) * t; }
-
-uint8_t lerpByte(uint8_t a, uint8_t b, float t) {
-    return static_cast<uint8_t>(std::lround(lerp(static_cast<float>(a), static_cast<float>(b), t)));
-}
-}  // namespace
 
 FadeTo::FadeTo(float duration, uint8_t opacity) : ActionInterval(duration), end_(opacity) {}
 std::shared_ptr<FadeTo> FadeTo::create(float duration, uint8_t opacity) {

@@ -1,12 +1,9 @@
 #include "engine/move_actions.h"
 
+#include "engine/interpolate.h"
 #include "engine/node.h"
 
 namespace velmora {
-
-namespace {
-float lerp(float a, float b, float t) { return a + (b - a) * t; }
-}  // namespace
 
 MoveTo::MoveTo(float duration, Vec2 position) : ActionInterval(duration), end_(position) {}
 std::shared_ptr<MoveTo> MoveTo::create(float duration, Vec2 position) {

@@ -1,12 +1,9 @@
 #include "engine/rotate_actions.h"
 
+#include "engine/interpolate.h"
 #include "engine/node.h"
 
 namespace velmora {
-
-namespace {
-float lerp(float a, float b, float t) { return a + (b - a) * t; }
-}  // namespace
 
 RotateTo::RotateTo(float duration, float degrees) : ActionInterval(duration), end_(degrees) {}
 std::shared_ptr<RotateTo> RotateTo::create(float duration, float degrees) {

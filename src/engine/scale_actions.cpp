@@ -1,12 +1,9 @@
 #include "engine/scale_actions.h"
 
+#include "engine/interpolate.h"
 #include "engine/node.h"
 
 namespace velmora {
-
-namespace {
-float lerp(float a, float b, float t) { return a + (b - a) * t; }
-}  // namespace
 
 ScaleTo::ScaleTo(float duration, float sx, float sy) : ActionInterval(duration), endX_(sx), endY_(sy) {}
 std::shared_ptr<ScaleTo> ScaleTo::create(float duration, float scale) {
