@@ -10,7 +10,7 @@ PACKAGES=(
   libcairo2-dev libmp3lame-dev libcpp-httplib-dev libssl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev libstb-dev libfreetype-dev
   fonts-wqy-microhei fonts-droid-fallback python3-fonttools
-  xvfb
+  xvfb ccache
 )
 
 SUDO=""
