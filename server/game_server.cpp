@@ -7,13 +7,14 @@
 #include <chrono>
 
 #include "server/account_api.h"
+#include "server/account_store.h"
+#include "server/account_store_factory.h"
 #include "server/api_router.h"
 #include "server/log_api.h"
 #include "server/server_clock.h"
 #include "server/server_log.h"
 #include "server/service_context.h"
-#include "server/sqlite_account_store.h"
-#include "server/sqlite_connection.h"
+#include "server/store_error.h"
 #include "server/update_api.h"
 #include "server/wallet_api.h"
 
@@ -49,7 +50,7 @@ bool GameServer::start(const ServerConfig& config) {
     }
     clock_ = config_.clock ? config_.clock : std::make_shared<SystemServerClock>();
     try {
-        store_ = std::make_unique<SqliteAccountStore>(config_.dbPath);
+        store_ = AccountStoreFactory::open(config_.dbPath, config_.threads);
     } catch (const StoreError& error) {
         lastError_ = error.what();
         return false;
@@ -100,7 +101,7 @@ bool GameServer::start(const ServerConfig& config) {
     for (int waited = 0; !http_->is_running() && waited < kStartWaitLimitMs; ++waited) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    ServerLog::info("listening on " + baseUrl() + " with database " + config_.dbPath);
+    ServerLog::info("listening on " + baseUrl() + " with database " + AccountStoreFactory::describe(config_.dbPath));
     return true;
 }
 

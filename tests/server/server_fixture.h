@@ -59,11 +59,15 @@ class ServerFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         clock = std::make_shared<ManualServerClock>(kStartMillis);
-        config.dbPath = (folder.path() / "service.db").string();
+        config.dbPath = databaseFor();
         config.clock = clock;
         ASSERT_TRUE(server.start(config)) << server.lastError();
         client = std::make_unique<httplib::Client>("127.0.0.1", server.port());
     }
+
+    // Where the service keeps its accounts: an SQLite file in the folder, unless a fixture
+    // over both stores names a PostgreSQL database.
+    virtual std::string databaseFor() { return (folder.path() / "service.db").string(); }
 
     void TearDown() override {
         client.reset();

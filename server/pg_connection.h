@@ -1,0 +1,98 @@
+#pragma once
+// One libpq connection to PostgreSQL and its prepared statements. Every value reaches SQL
+// as a bound parameter: statements are written with $1, $2 ... and prepared once per
+// connection, then executed with the values sent apart from the SQL text.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "server/store_error.h"
+
+struct pg_conn;
+struct pg_result;
+
+namespace velmora::server {
+
+// A failed statement or connection, with the server's SQLSTATE when it sent one.
+class PgError : public StoreError {
+public:
+    PgError(const std::string& message, std::string sqlstate, bool connectionLost);
+    const std::string& sqlstate() const { return sqlstate_; }
+    // The connection is gone (the server restarted, the network broke): it must be dropped.
+    bool connectionLost() const { return connectionLost_; }
+    // Serialization failures and deadlocks: the same transaction may simply run again.
+    bool retryable() const;
+    bool uniqueViolation() const;
+
+private:
+    std::string sqlstate_;
+    bool connectionLost_;
+};
+
+// The values of one statement, in the order of their placeholders; nulls stay null.
+class PgParams {
+public:
+    PgParams& add(int64_t value);
+    PgParams& add(std::string_view value);
+    PgParams& addNull();
+    // An empty text becomes null (an absent request id, for instance).
+    PgParams& addOrNull(std::string_view value);
+    int count() const { return static_cast<int>(values_.size()); }
+    std::vector<const char*> pointers() const;
+
+private:
+    std::vector<std::string> values_;
+    std::vector<bool> null_;
+};
+
+class PgResult {
+public:
+    explicit PgResult(pg_result* result) : result_(result) {}
+    ~PgResult();
+    PgResult(PgResult&& other) noexcept : result_(other.result_) { other.result_ = nullptr; }
+    PgResult(const PgResult&) = delete;
+    PgResult& operator=(const PgResult&) = delete;
+    PgResult& operator=(PgResult&&) = delete;
+
+    int rows() const;
+    int64_t int64(int row, int column) const;
+    std::string text(int row, int column) const;
+    bool isNull(int row, int column) const;
+
+private:
+    pg_result* result_;
+};
+
+class PgConnection {
+public:
+    // Connects or raises PgError naming the server (never its password) and why.
+    explicit PgConnection(const std::string& uri);
+    ~PgConnection();
+    PgConnection(const PgConnection&) = delete;
+    PgConnection& operator=(const PgConnection&) = delete;
+
+    // Runs a prepared statement; prepares it first on this connection if it is new.
+    PgResult exec(const char* sql, const PgParams& params = {});
+    // Runs SQL without parameters (BEGIN, COMMIT, the schema).
+    void run(const char* sql);
+    // Ends an open transaction after a failure; a connection that cannot is left unhealthy.
+    void rollbackQuietly() noexcept;
+    // False once the connection has failed; such a connection is never used again.
+    bool healthy() const;
+
+    // "postgresql://..." or "postgres://...": a PostgreSQL connection URI, not a file path.
+    static bool isUri(std::string_view text);
+    // Where a URI points, for logs and messages: host, port, database and user, no password.
+    static std::string describe(const std::string& uri);
+
+private:
+    [[noreturn]] void fail(const char* what, pg_result* result);
+
+    pg_conn* conn_ = nullptr;
+    std::unordered_map<std::string, std::string> prepared_;
+};
+
+}  // namespace velmora::server
