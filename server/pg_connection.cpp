@@ -16,9 +16,18 @@ bool isConnectionState(const std::string& sqlstate) {
     return sqlstate.rfind("08", 0) == 0 || sqlstate == "57P01" || sqlstate == "57P02" || sqlstate == "57P03";
 }
 
+// libpq's messages end in a newline and may hold a hint on a line of its own; the log
+// wants one line.
 std::string trimmed(const char* text) {
-    std::string s = text ? text : "";
-    while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+    std::string s;
+    for (const char* c = text ? text : ""; *c; ++c) {
+        if (*c == '\n') {
+            s += "; ";
+        } else if (*c != '\t') {
+            s += *c;
+        }
+    }
+    while (!s.empty() && (s.back() == ' ' || s.back() == ';')) s.pop_back();
     return s;
 }
 
