@@ -2,10 +2,23 @@
 // through user info, adding gold and buying, for a fixed time. Prints requests per second,
 // latency percentiles, and whether every balance still equals its ledger afterwards.
 //
-//   bench_server_load [--clients N] [--seconds S]
+//   bench_server_load [--clients N] [--seconds S]          embedded service on SQLite
+//   bench_server_load --postgres [--processes N] [--db URI] [--pin K]
+//       N velmora-server processes on one PostgreSQL database (a throwaway cluster of the
+//       benchmark's own unless --db names one); client i talks to process i mod N, as a
+//       balancer with keep-alive connections spreads them. --pin K gives each server
+//       process K cores of its own, as if each were its own machine.
+//       --flush-commits makes every commit wait for the disk (synchronous_commit=on).
+//   bench_server_load --table [--seconds S] [--pin K]
+//       SQLite (one process) beside PostgreSQL with 1, 2 and 4 processes, 8 and 64 clients.
 //   taskset -c 0,1 bench_server_load      # the budget is for two cores
 #include <httplib.h>
+#include <poll.h>
+#include <sched.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -13,6 +26,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <latch>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,6 +36,8 @@
 
 #include "server/game_server.h"
 #include "server/ledger_audit.h"
+#include "server/pg_connection.h"
+#include "tests/support/pg_test_cluster.h"
 
 namespace {
 
@@ -47,8 +64,8 @@ struct ClientResult {
     std::string uid, token;
 };
 
-void runClient(int port, int index, std::latch& connected, std::latch& go, const Clock::time_point& until,
-               ClientResult& out) {
+void runClient(int port, const std::string& key, std::latch& connected, std::latch& go,
+               const Clock::time_point& until, ClientResult& out) {
     httplib::Client http("127.0.0.1", port);
     http.set_keep_alive(true);
     http.set_tcp_nodelay(true);
@@ -64,11 +81,10 @@ void runClient(int port, int index, std::latch& connected, std::latch& go, const
         if (!result || result->status != 200) ++out.failures;
         return result;
     };
-    const std::string key = "load-client-" + std::to_string(index);
     for (int cycle = 0; Clock::now() < until; ++cycle) {
         if (cycle % kCyclesPerLogin == 0) {
             auto login = timed([&] { return http.Post("/qeno/game/api/autoLogin", "ukey=" + key + "&" + kCommon, kForm); });
-            if (!login) continue;
+            if (!login || login->status != 200) continue;
             nlohmann::json data = nlohmann::json::parse(login->body, nullptr, false)["data"];
             out.uid = data["uid"].get<std::string>();
             out.token = data["token"].get<std::string>();
@@ -103,30 +119,98 @@ int argument(int argc, char** argv, const char* name, int fallback) {
     return fallback;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    const int clients = argument(argc, argv, "--clients", kDefaultClients);
-    const int seconds = argument(argc, argv, "--seconds", kDefaultSeconds);
-    std::string folder = (std::filesystem::temp_directory_path() / "velmora-load-XXXXXX").string();
-    if (mkdtemp(folder.data()) == nullptr) return 1;
-
-    ServerConfig config;
-    config.dbPath = folder + "/service.db";
-    config.threads = static_cast<size_t>(clients) + 8;
-    GameServer server;
-    if (!server.start(config)) {
-        std::fprintf(stderr, "cannot start: %s\n", server.lastError().c_str());
-        return 1;
+std::string textArgument(int argc, char** argv, const char* name) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::string(argv[i]) == name) return argv[i + 1];
     }
+    return "";
+}
+
+bool flag(int argc, char** argv, const char* name) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == name) return true;
+    }
+    return false;
+}
+
+// One velmora-server process, optionally on cores of its own; killed when dropped.
+class ServerProcess {
+public:
+    ServerProcess(const std::string& binary, const std::string& db, int threads, const std::vector<int>& cores) {
+        int out[2];
+        if (pipe(out) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            if (!cores.empty()) {
+                cpu_set_t set;
+                CPU_ZERO(&set);
+                for (int core : cores) CPU_SET(core, &set);
+                sched_setaffinity(0, sizeof set, &set);
+            }
+            dup2(out[1], STDOUT_FILENO);
+            close(out[0]);
+            std::string threadText = std::to_string(threads);
+            execl(binary.c_str(), binary.c_str(), "--port", "0", "--db", db.c_str(), "--threads", threadText.c_str(),
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(out[1]);
+        stdout_ = out[0];
+    }
+    ~ServerProcess() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (stdout_ >= 0) close(stdout_);
+    }
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
+
+    // The port from "velmora-server listening on http://host:port".
+    std::optional<int> port() {
+        std::string line;
+        auto deadline = Clock::now() + std::chrono::seconds(15);
+        while (Clock::now() < deadline) {
+            pollfd p{stdout_, POLLIN, 0};
+            if (poll(&p, 1, 100) <= 0) continue;
+            char c;
+            if (read(stdout_, &c, 1) <= 0) return std::nullopt;
+            if (c == '\n') break;
+            line += c;
+        }
+        size_t colon = line.rfind(':');
+        if (colon == std::string::npos) return std::nullopt;
+        return atoi(line.c_str() + colon + 1);
+    }
+
+private:
+    pid_t pid_ = -1;
+    int stdout_ = -1;
+};
+
+struct Figures {
+    int processes = 0;
+    int clients = 0;
+    double requestsPerSecond = 0;
+    double p50 = 0, p99 = 0, max = 0;
+    long failures = 0;
+    long goldMismatches = 0;
+    bool booksBalance = false;
+    size_t requests = 0;
+};
+
+// Runs the clients against the ports for the given time and checks their gold and the books.
+Figures measure(const std::vector<int>& ports, const std::string& db, int clients, int seconds, const std::string& tag) {
     std::vector<ClientResult> results(static_cast<size_t>(clients));
     std::vector<std::thread> threads;
     std::latch connected(clients);
     std::latch go(1);
     Clock::time_point until = Clock::time_point::max();
     for (int i = 0; i < clients; ++i) {
-        threads.emplace_back(runClient, server.port(), i, std::ref(connected), std::ref(go), std::cref(until),
-                             std::ref(results[static_cast<size_t>(i)]));
+        threads.emplace_back(runClient, ports[static_cast<size_t>(i) % ports.size()],
+                             "load-" + tag + "-" + std::to_string(i), std::ref(connected), std::ref(go),
+                             std::cref(until), std::ref(results[static_cast<size_t>(i)]));
     }
     connected.wait();
     auto started = Clock::now();
@@ -135,34 +219,164 @@ int main(int argc, char** argv) {
     for (std::thread& t : threads) t.join();
     double elapsed = std::chrono::duration<double>(Clock::now() - started).count();
 
+    Figures f;
+    f.processes = static_cast<int>(ports.size());
+    f.clients = clients;
     // What each client counted must be what the service holds.
-    long goldMismatches = 0;
-    {
-        httplib::Client http("127.0.0.1", server.port());
-        for (const ClientResult& r : results) {
-            auto info = http.Post("/qeno/game/api/user/info", "uid=" + r.uid + "&token=" + r.token, kForm);
-            long coin = info ? nlohmann::json::parse(info->body, nullptr, false)["data"]["coin"].get<long>() : -1;
-            if (coin != r.expectedGold) ++goldMismatches;
-        }
+    for (size_t i = 0; i < results.size(); ++i) {
+        const ClientResult& r = results[i];
+        httplib::Client http("127.0.0.1", ports[i % ports.size()]);
+        auto info = http.Post("/qeno/game/api/user/info", "uid=" + r.uid + "&token=" + r.token, kForm);
+        long coin = info ? nlohmann::json::parse(info->body, nullptr, false)["data"]["coin"].get<long>() : -1;
+        if (coin != r.expectedGold) ++f.goldMismatches;
     }
-    server.stop();
-
     std::vector<double> all;
-    long failures = 0;
     for (ClientResult& r : results) {
         all.insert(all.end(), r.latenciesMs.begin(), r.latenciesMs.end());
-        failures += r.failures;
+        f.failures += r.failures;
     }
     std::sort(all.begin(), all.end());
-    auto audit = LedgerAudit::run(config.dbPath);
-    std::printf("clients %d, %.1f s, %zu requests, %.0f requests/s\n", clients, elapsed, all.size(),
-                static_cast<double>(all.size()) / elapsed);
-    std::printf("latency p50 %.2f ms, p99 %.2f ms, max %.2f ms\n", percentile(all, 0.50), percentile(all, 0.99),
-                all.empty() ? 0.0 : all.back());
-    std::printf("failed requests %ld, client/service gold mismatches %ld\n", failures, goldMismatches);
-    std::printf("ledger: %lld accounts, %lld rows, %s\n", static_cast<long long>(audit.accounts),
-                static_cast<long long>(audit.ledgerRows),
-                audit.mismatches.empty() ? "every balance matches its ledger" : "MISMATCH");
+    f.requests = all.size();
+    f.requestsPerSecond = static_cast<double>(all.size()) / elapsed;
+    f.p50 = percentile(all, 0.50);
+    f.p99 = percentile(all, 0.99);
+    f.max = all.empty() ? 0.0 : all.back();
+    f.booksBalance = LedgerAudit::run(db).mismatches.empty();
+    return f;
+}
+
+bool allGood(const Figures& f) { return f.failures == 0 && f.goldMismatches == 0 && f.booksBalance; }
+
+void printFigures(const Figures& f) {
+    std::printf("clients %d, %d server process(es), %zu requests, %.0f requests/s\n", f.clients, f.processes,
+                f.requests, f.requestsPerSecond);
+    std::printf("latency p50 %.2f ms, p99 %.2f ms, max %.2f ms\n", f.p50, f.p99, f.max);
+    std::printf("failed requests %ld, client/service gold mismatches %ld\n", f.failures, f.goldMismatches);
+    std::printf("ledger: %s\n", f.booksBalance ? "every balance matches its ledger" : "MISMATCH");
+}
+
+// Server process i gets cores [i*K, (i+1)*K); the benchmark's own threads and the
+// database keep to the cores above them.
+std::vector<int> coresOf(int process, int perProcess) {
+    std::vector<int> cores;
+    for (int c = 0; c < perProcess; ++c) cores.push_back(process * perProcess + c);
+    return cores;
+}
+
+void keepOffServerCores(int reserved) {
+    int total = static_cast<int>(std::thread::hardware_concurrency());
+    if (reserved <= 0 || reserved >= total) return;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    for (int c = reserved; c < total; ++c) CPU_SET(c, &set);
+    sched_setaffinity(0, sizeof set, &set);
+}
+
+std::optional<Figures> runProcesses(const std::string& binary, const std::string& db, int processes, int clients,
+                                    int seconds, int pin, const std::string& tag) {
+    std::vector<std::unique_ptr<ServerProcess>> servers;
+    std::vector<int> ports;
+    int threads = clients / processes + 8;
+    for (int i = 0; i < processes; ++i) {
+        servers.push_back(std::make_unique<ServerProcess>(binary, db, threads, pin > 0 ? coresOf(i, pin) : std::vector<int>{}));
+        std::optional<int> port = servers.back()->port();
+        if (!port) {
+            std::fprintf(stderr, "server process %d did not start\n", i);
+            return std::nullopt;
+        }
+        ports.push_back(*port);
+    }
+    return measure(ports, db, clients, seconds, tag);
+}
+
+std::string serverBinary(const char* argv0) {
+    return (std::filesystem::absolute(argv0).parent_path() / "velmora-server").string();
+}
+
+int runEmbedded(int clients, int seconds) {
+    std::string folder = (std::filesystem::temp_directory_path() / "velmora-load-XXXXXX").string();
+    if (mkdtemp(folder.data()) == nullptr) return 1;
+    ServerConfig config;
+    config.dbPath = folder + "/service.db";
+    config.threads = static_cast<size_t>(clients) + 8;
+    GameServer server;
+    if (!server.start(config)) {
+        std::fprintf(stderr, "cannot start: %s\n", server.lastError().c_str());
+        return 1;
+    }
+    Figures f = measure({server.port()}, config.dbPath, clients, seconds, "embedded");
+    server.stop();
+    printFigures(f);
     std::filesystem::remove_all(folder);
-    return (failures == 0 && goldMismatches == 0 && audit.mismatches.empty()) ? 0 : 1;
+    return allGood(f) ? 0 : 1;
+}
+
+// A fresh database on the cluster for each run, so one run's accounts never slow the next.
+std::string freshDatabase(velmora::testing::PgTestCluster& cluster, int number) {
+    std::string name = "bench" + std::to_string(number);
+    velmora::server::PgConnection admin(cluster.uri());
+    admin.run(("CREATE DATABASE " + name).c_str());  // our own fixed name, no outside text
+    return cluster.uri(name);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int clients = argument(argc, argv, "--clients", kDefaultClients);
+    const int seconds = argument(argc, argv, "--seconds", kDefaultSeconds);
+    const int processes = argument(argc, argv, "--processes", 1);
+    const int pin = flag(argc, argv, "--pin") ? argument(argc, argv, "--pin", 1) : 0;
+    const bool table = flag(argc, argv, "--table");
+    if (!table && !flag(argc, argv, "--postgres")) return runEmbedded(clients, seconds);
+
+    std::string binary = serverBinary(argv[0]);
+    std::string db = textArgument(argc, argv, "--db");
+    std::unique_ptr<velmora::testing::PgTestCluster> cluster;
+    if (pin > 0) keepOffServerCores((table ? 4 : processes) * pin);
+    if (db.empty()) {
+        // Like SQLite's synchronous=NORMAL, a commit does not wait for the disk unless asked.
+        cluster = std::make_unique<velmora::testing::PgTestCluster>(
+            flag(argc, argv, "--flush-commits") ? "" : "-c synchronous_commit=off");
+        if (!cluster->running()) {
+            std::fprintf(stderr, "cannot start a PostgreSQL cluster: %s\n", cluster->error().c_str());
+            return 1;
+        }
+    }
+    if (!table) {
+        std::string uri = cluster ? freshDatabase(*cluster, 1) : db;
+        std::optional<Figures> f = runProcesses(binary, uri, processes, clients, seconds, pin, "single");
+        if (!f) return 1;
+        printFigures(*f);
+        return allGood(*f) ? 0 : 1;
+    }
+
+    std::string folder = (std::filesystem::temp_directory_path() / "velmora-load-XXXXXX").string();
+    if (mkdtemp(folder.data()) == nullptr) return 1;
+    bool good = true;
+    int run = 0;
+    std::printf("| store | processes | clients | requests/s | p50 ms | p99 ms | failed | books |\n");
+    std::printf("|---|---|---|---|---|---|---|---|\n");
+    auto row = [&good](const char* store, const std::optional<Figures>& f) {
+        if (!f) {
+            good = false;
+            std::printf("| %s | did not start |\n", store);
+            return;
+        }
+        good = good && allGood(*f);
+        std::printf("| %s | %d | %d | %.0f | %.2f | %.2f | %ld | %s |\n", store, f->processes, f->clients,
+                    f->requestsPerSecond, f->p50, f->p99, f->failures + f->goldMismatches,
+                    f->booksBalance ? "balance" : "MISMATCH");
+        std::fflush(stdout);
+    };
+    for (int tableClients : {8, 64}) {
+        ++run;
+        std::string file = folder + "/sqlite" + std::to_string(run) + ".db";
+        row("SQLite", runProcesses(binary, file, 1, tableClients, seconds, pin, "sqlite"));
+        for (int n : {1, 2, 4}) {
+            std::string uri = cluster ? freshDatabase(*cluster, ++run) : db;
+            row("PostgreSQL", runProcesses(binary, uri, n, tableClients, seconds, pin, "pg" + std::to_string(run)));
+        }
+    }
+    std::filesystem::remove_all(folder);
+    return good ? 0 : 1;
 }

@@ -22,6 +22,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -56,7 +57,11 @@ public:
 
     static bool available() { return binFolder().has_value(); }
 
-    PgTestCluster() {
+    // Server settings beyond the socket; tests go without flushing to disk (they crash the
+    // database on purpose but never the machine), a benchmark picks its own.
+    static constexpr const char* kTestSettings = "-c fsync=off -c shared_buffers=16MB";
+
+    explicit PgTestCluster(std::string settings = kTestSettings) : settings_(std::move(settings)) {
         std::optional<std::string> bin = binFolder();
         if (!bin) {
             error_ = kMissing;
@@ -109,9 +114,8 @@ public:
     }
 
     bool start() {
-        // fsync off: the tests crash the database on purpose but never the machine.
         std::string options = "-c listen_addresses= -k " + folder_ + " -p " + std::to_string(kPort) +
-                              " -c fsync=off -c shared_buffers=16MB -c max_connections=120";
+                              " -c max_connections=120 " + settings_;
         running_ = runTool({bin_ + "/pg_ctl", "-D", dataFolder(), "-l", folder_ + "/server.log", "-o", options, "-w",
                             "-t", "60", "start"});
         if (!running_) error_ = "pg_ctl start failed: " + log();
@@ -166,6 +170,7 @@ private:
         return WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
 
+    std::string settings_;
     std::string bin_;
     std::string folder_;
     bool asPostgres_ = false;
