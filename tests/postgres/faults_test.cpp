@@ -44,6 +44,8 @@ struct RestartCase {
     const char* mode;  // how pg_ctl stops it: "fast" ends sessions, "immediate" is a crash
 };
 
+void PrintTo(const RestartCase& c, std::ostream* out) { *out << c.mode; }
+
 class DatabaseRestart : public OnPostgres, public ::testing::WithParamInterface<RestartCase> {};
 
 TEST_P(DatabaseRestart, UnderLoadAnswers500ThenRecoversAndAppliesEveryChangeOnce) {

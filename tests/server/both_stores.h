@@ -7,6 +7,7 @@
 //   VELMORA_ON_BOTH_STORES(RequestIds);
 #include <algorithm>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@
 namespace velmora::server::testing {
 
 enum class StoreKind { Sqlite, Postgres };
+
+inline void PrintTo(StoreKind kind, std::ostream* out) { *out << (kind == StoreKind::Sqlite ? "SQLite" : "PostgreSQL"); }
 
 inline std::string storeName(const ::testing::TestParamInfo<StoreKind>& info) {
     return info.param == StoreKind::Sqlite ? "sqlite" : "postgres";
