@@ -229,7 +229,7 @@ ApiAnswer PostgresAccountStore::change(const ChangeRequest& request, const Accou
         params.add(static_cast<int64_t>(outcome.answer.status)).add(outcome.answer.body.dump());
         params.add(changed.coin).add(changed.power).add(changed.powerTimeMs).add(changed.level);
         params.add(changed.loot[0]).add(changed.loot[1]).add(changed.loot[2]).add(changed.powerCredits);
-        db.exec(kWriteChange.c_str(), params);
+        db.execThenCommit(kWriteChange.c_str(), params);
         return outcome.answer;
     });
 }

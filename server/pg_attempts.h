@@ -26,14 +26,13 @@ public:
     static auto transaction(PgPool& pool, OnDuplicateKey duplicates, Work&& work) {
         for (int attempt = 1;; ++attempt) {
             PgPool::Lease db = pool.take();
-            bool commitSent = false;
             try {
-                db->run("BEGIN");
+                db->begin();
                 auto result = work(*db);
-                commitSent = true;
-                db->run("COMMIT");
+                db->commit();
                 return result;
             } catch (const PgError& error) {
+                bool commitSent = db->commitSent();
                 db->rollbackQuietly();
                 bool again = error.retryable() ||
                              (duplicates == OnDuplicateKey::RunAgain && error.uniqueViolation()) ||

@@ -105,7 +105,7 @@ PgConnection::~PgConnection() {
     if (conn_) PQfinish(conn_);
 }
 
-bool PgConnection::healthy() const { return conn_ != nullptr && PQstatus(conn_) == CONNECTION_OK; }
+bool PgConnection::healthy() const { return conn_ != nullptr && !poisoned_ && PQstatus(conn_) == CONNECTION_OK; }
 
 void PgConnection::fail(const char* what, pg_result* result) {
     std::string sqlstate;
@@ -117,24 +117,113 @@ void PgConnection::fail(const char* what, pg_result* result) {
         PQclear(result);
     }
     if (message.empty()) message = trimmed(PQerrorMessage(conn_));
-    bool lost = PQstatus(conn_) != CONNECTION_OK || isConnectionState(sqlstate);
+    bool lost = poisoned_ || PQstatus(conn_) != CONNECTION_OK || isConnectionState(sqlstate);
     throw PgError(std::string("postgresql ") + what + ": " + message, sqlstate, lost);
 }
 
-PgResult PgConnection::exec(const char* sql, const PgParams& params) {
+const std::string& PgConnection::preparedName(const char* sql, int paramCount) {
     auto found = prepared_.find(sql);
     if (found == prepared_.end()) {
         std::string name = "s" + std::to_string(prepared_.size() + 1);
-        PGresult* made = PQprepare(conn_, name.c_str(), sql, params.count(), nullptr);
+        PGresult* made = PQprepare(conn_, name.c_str(), sql, paramCount, nullptr);
         if (made == nullptr || PQresultStatus(made) != PGRES_COMMAND_OK) fail("prepare", made);
         PQclear(made);
         found = prepared_.emplace(sql, std::move(name)).first;
     }
+    return found->second;
+}
+
+PgResult PgConnection::exec(const char* sql, const PgParams& params) {
+    if (beginPending_) {
+        beginPending_ = false;
+        std::vector<PgResult> results = pipeline({{"BEGIN", nullptr}, {sql, &params}});
+        return std::move(results.back());
+    }
+    const std::string& name = preparedName(sql, params.count());
     std::vector<const char*> values = params.pointers();
-    PGresult* result = PQexecPrepared(conn_, found->second.c_str(), params.count(), values.data(), nullptr, nullptr, 0);
+    PGresult* result = PQexecPrepared(conn_, name.c_str(), params.count(), values.data(), nullptr, nullptr, 0);
     ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) fail("statement", result);
     return PgResult(result);
+}
+
+void PgConnection::begin() {
+    beginPending_ = true;
+    committed_ = false;
+    commitSent_ = false;
+}
+
+PgResult PgConnection::execThenCommit(const char* sql, const PgParams& params) {
+    std::vector<std::pair<const char*, const PgParams*>> steps;
+    if (beginPending_) steps.push_back({"BEGIN", nullptr});
+    beginPending_ = false;
+    steps.push_back({sql, &params});
+    steps.push_back({"COMMIT", nullptr});
+    std::vector<PgResult> results = pipeline(steps);
+    committed_ = true;
+    return std::move(results[results.size() - 2]);
+}
+
+void PgConnection::commit() {
+    if (committed_ || beginPending_) {
+        // Already committed, or nothing ran: no transaction is open on the server.
+        beginPending_ = false;
+        return;
+    }
+    commitSent_ = true;
+    run("COMMIT");
+    committed_ = true;
+}
+
+std::vector<PgResult> PgConnection::pipeline(const std::vector<std::pair<const char*, const PgParams*>>& steps) {
+    // Statements are prepared before the pipeline starts; BEGIN and COMMIT need no plan.
+    std::vector<const std::string*> names;
+    for (const auto& [sql, params] : steps) names.push_back(params ? &preparedName(sql, params->count()) : nullptr);
+    if (PQenterPipelineMode(conn_) != 1) fail("pipeline", nullptr);
+    for (size_t i = 0; i < steps.size(); ++i) {
+        if (std::string_view(steps[i].first) == "COMMIT") commitSent_ = true;
+        int sent = 0;
+        if (names[i]) {
+            std::vector<const char*> values = steps[i].second->pointers();
+            sent = PQsendQueryPrepared(conn_, names[i]->c_str(), steps[i].second->count(), values.data(), nullptr,
+                                       nullptr, 0);
+        } else {
+            sent = PQsendQueryParams(conn_, steps[i].first, 0, nullptr, nullptr, nullptr, nullptr, 0);
+        }
+        if (sent != 1) {
+            poisoned_ = true;
+            fail("pipeline send", nullptr);
+        }
+    }
+    if (PQpipelineSync(conn_) != 1) {
+        poisoned_ = true;
+        fail("pipeline sync", nullptr);
+    }
+    std::vector<PgResult> results;
+    PGresult* firstError = nullptr;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        PGresult* result = PQgetResult(conn_);
+        if (result == nullptr) break;  // the connection broke
+        ExecStatusType status = PQresultStatus(result);
+        if ((status == PGRES_FATAL_ERROR) && firstError == nullptr) {
+            firstError = result;
+        } else {
+            results.emplace_back(result);
+        }
+        // Each statement's results end with a null.
+        while (PGresult* rest = PQgetResult(conn_)) PQclear(rest);
+    }
+    // The sync point's own result closes the pipeline.
+    bool synced = false;
+    while (PGresult* result = PQgetResult(conn_)) {
+        synced = synced || PQresultStatus(result) == PGRES_PIPELINE_SYNC;
+        PQclear(result);
+        if (synced) break;
+    }
+    if (PQexitPipelineMode(conn_) != 1 || !synced) poisoned_ = true;
+    if (firstError) fail("statement", firstError);
+    if (poisoned_ || results.size() != steps.size()) fail("pipeline", nullptr);
+    return results;
 }
 
 void PgConnection::run(const char* sql) {
@@ -145,7 +234,9 @@ void PgConnection::run(const char* sql) {
 }
 
 void PgConnection::rollbackQuietly() noexcept {
-    if (!healthy()) return;
+    bool nothingRan = beginPending_;
+    beginPending_ = false;
+    if (nothingRan || !healthy()) return;
     PGresult* result = PQexec(conn_, "ROLLBACK");
     if (result) PQclear(result);
 }

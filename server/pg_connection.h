@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "server/store_error.h"
@@ -76,6 +77,16 @@ public:
 
     // Runs a prepared statement; prepares it first on this connection if it is new.
     PgResult exec(const char* sql, const PgParams& params = {});
+
+    // A transaction in as few round trips as the server allows: BEGIN goes out with the
+    // first statement, and the last statement may take COMMIT along (libpq's pipeline).
+    void begin();
+    PgResult execThenCommit(const char* sql, const PgParams& params);
+    // Commits unless execThenCommit already did.
+    void commit();
+    // True from the moment COMMIT may have reached the server: a broken connection then
+    // leaves the outcome unknown.
+    bool commitSent() const { return commitSent_; }
     // Runs SQL without parameters (BEGIN, COMMIT, the schema).
     void run(const char* sql);
     // Ends an open transaction after a failure; a connection that cannot is left unhealthy.
@@ -90,9 +101,17 @@ public:
 
 private:
     [[noreturn]] void fail(const char* what, pg_result* result);
+    const std::string& preparedName(const char* sql, int paramCount);
+    // Sends each statement (null sql = the given command text) in one round trip.
+    std::vector<PgResult> pipeline(const std::vector<std::pair<const char*, const PgParams*>>& steps);
 
     pg_conn* conn_ = nullptr;
     std::unordered_map<std::string, std::string> prepared_;
+    // Set when a pipeline broke off half-way: the connection's state is unknown.
+    bool poisoned_ = false;
+    bool beginPending_ = false;
+    bool committed_ = false;
+    bool commitSent_ = false;
 };
 
 }  // namespace velmora::server
