@@ -21,8 +21,15 @@ struct ServerConfig {
     std::string latestVersion;
     // Folder the download path serves package files from; empty serves none.
     std::string packagesDir;
-    // Worker threads; each keep-alive connection holds one while it is open.
-    std::size_t threads = 32;
+    // Threads that serve connections; each serves many, so open sockets never use them up.
+    std::size_t threads = 4;
+    // Open connections in all and from one address; a connection past either is closed
+    // as soon as it is accepted.
+    std::size_t maxConnections = 4096;
+    std::size_t maxConnectionsPerAddress = 64;
+    // "buy gold" has no receipt on this wire: credit it only where the operator says that
+    // unverified payments are accepted (the embedded service of a single player does).
+    bool acceptUnverifiedPayments = false;
     // One line per request (path, uid, status, time) on stderr.
     bool logRequests = false;
     // Tests move time with their own clock; null means the system clock.
