@@ -21,6 +21,7 @@ struct PendingRequest {
     std::string body;
     bool headChecked = false;
     bool refused = false;
+    bool tooLarge = false;
 };
 
 std::string lowerCase(const char* text) {
@@ -128,18 +129,18 @@ struct HttpService::Glue {
             return checkHead(connection, *pending);
         }
         if (*uploadSize != 0) {
-            if (!pending->refused) {
-                if (pending->body.size() + *uploadSize > limits.maxBodyBytes) {
-                    *uploadSize = 0;
-                    pending->body.clear();
-                    return refuse(connection, *pending, 413, "the body is too large");
-                }
-                pending->body.append(uploadData, *uploadSize);
+            // Past the limit the rest is read and dropped: memory stays bounded, the body's
+            // deadline bounds the time, and a finite body still gets its 413.
+            if (!pending->tooLarge && pending->body.size() + *uploadSize > limits.maxBodyBytes) {
+                pending->tooLarge = true;
+                std::string().swap(pending->body);
             }
+            if (!pending->tooLarge) pending->body.append(uploadData, *uploadSize);
             *uploadSize = 0;
             return MHD_YES;
         }
         if (pending->refused) return MHD_YES;
+        if (pending->tooLarge) return refuse(connection, *pending, 413, "the body is too large");
         if (auto* track = trackOf(connection)) track->enter(ConnectionDeadlines::Phase::Answer);
         HttpRequest request;
         request.method = method ? method : "";

@@ -1,5 +1,7 @@
 // Starting and stopping the embedded service: a free port by default, a clear failure when
 // the port or the database cannot be had, and a stop that returns.
+#include <fstream>
+
 #include "server_fixture.h"
 
 namespace velmora::server::testing {
@@ -31,7 +33,9 @@ TEST_F(Lifecycle, StopsAndStartsAgainOnTheSameDatabase) {
 TEST(GameServerStart, UnusableDatabaseIsReported) {
     TempFolder folder;
     ServerConfig config;
-    config.dbPath = (folder.path() / "no-such-folder" / "service.db").string();
+    // A missing folder is made; one that is a file cannot be.
+    { std::ofstream((folder.path() / "a-file").string()) << "x"; }
+    config.dbPath = (folder.path() / "a-file" / "service.db").string();
     GameServer server;
     EXPECT_FALSE(server.start(config));
     EXPECT_FALSE(server.lastError().empty());
