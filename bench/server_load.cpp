@@ -41,7 +41,7 @@ constexpr int kDefaultSeconds = 5;
 // A client logs in again now and then, as a game does at each start.
 constexpr int kCyclesPerLogin = 50;
 constexpr int kAddedGold = 7000;  // the smallest gold package
-constexpr int kDefaultThreads = 4;
+constexpr int kDefaultThreads = 0;  // one per core, as the service picks
 // The idle crowd comes from many loopback addresses, as many players would, each below
 // the service's cap per address.
 constexpr int kIdlePerAddress = 50;
@@ -184,7 +184,7 @@ int main(int argc, char** argv) {
 
     ServerConfig config;
     config.dbPath = folder + "/service.db";
-    config.threads = static_cast<size_t>(std::max(1, threadCount));
+    config.threads = static_cast<size_t>(threadCount);
     // The load clients share one address; the crowd spreads over others.
     config.maxConnectionsPerAddress = static_cast<size_t>(std::max(64, clients + 16));
     // Credited as the embedded service does, so the clients can keep buying.

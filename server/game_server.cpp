@@ -1,5 +1,9 @@
 #include "server/game_server.h"
 
+#include <sched.h>
+
+#include <algorithm>
+
 #include "server/account_api.h"
 #include "server/api_router.h"
 #include "server/http_service.h"
@@ -13,6 +17,17 @@
 #include "server/wallet_api.h"
 
 namespace velmora::server {
+namespace {
+
+// One thread per core this process may use (a taskset counts), at least one.
+std::size_t coresAvailable() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+    return static_cast<std::size_t>(std::max(1, CPU_COUNT(&set)));
+}
+
+}  // namespace
 
 GameServer::GameServer() = default;
 
@@ -47,7 +62,8 @@ bool GameServer::start(const ServerConfig& config) {
     limits.maxConnections = config_.maxConnections;
     limits.maxConnectionsPerAddress = config_.maxConnectionsPerAddress;
     http_ = std::make_unique<HttpService>();
-    if (!http_->start(config_.bind, config_.port, config_.threads, limits, *router_, lastError_)) {
+    std::size_t threads = config_.threads == 0 ? coresAvailable() : config_.threads;
+    if (!http_->start(config_.bind, config_.port, threads, limits, *router_, lastError_)) {
         http_.reset();
         router_.reset();
         context_.reset();

@@ -22,7 +22,8 @@ struct ServerConfig {
     // Folder the download path serves package files from; empty serves none.
     std::string packagesDir;
     // Threads that serve connections; each serves many, so open sockets never use them up.
-    std::size_t threads = 4;
+    // 0 gives one per core the process may run on.
+    std::size_t threads = 0;
     // Open connections in all and from one address; a connection past either is closed
     // as soon as it is accepted.
     std::size_t maxConnections = 4096;
