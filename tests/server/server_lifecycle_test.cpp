@@ -57,5 +57,23 @@ TEST(GameServerStart, StopRightAfterStartReturns) {
     }
 }
 
+// A started service takes connections at once: start returns only once the threads that
+// take them run, so a client right after it is answered, never left to time out.
+TEST(GameServerStart, AStartedServiceAnswersAtOnce) {
+    TempFolder folder;
+    ServerConfig config;
+    config.dbPath = (folder.path() / "service.db").string();
+    for (int round = 0; round < 3; ++round) {
+        GameServer server;
+        ASSERT_TRUE(server.start(config)) << server.lastError();
+        httplib::Client client("127.0.0.1", server.port());
+        client.set_connection_timeout(1);
+        client.set_read_timeout(1);
+        auto answer = client.Get("/brev/apk/api/update");
+        ASSERT_TRUE(answer) << "round " << round;
+        EXPECT_LT(answer->status, 500);
+    }
+}
+
 }  // namespace
 }  // namespace velmora::server::testing
