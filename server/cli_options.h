@@ -5,7 +5,10 @@
 //   --db PATH             SQLite database file (default velmora-server.db)
 //   --latest-version NAME newest package version the update service announces
 //   --packages DIR        folder the download path serves packages from
-//   --threads N           worker threads (default 32)
+//   --threads N           threads serving connections (default one per core)
+//   --max-connections N   open connections in all (default 4096)
+//   --max-connections-per-address N   open connections from one address (default 64)
+//   --accept-unverified-payments      credit "buy gold" without a receipt
 //   --log-requests        one log line per request
 //   --help
 #include <optional>
