@@ -20,7 +20,8 @@ bool isAddress(const std::string& text) {
 
 std::string CliOptions::usage() {
     return "usage: velmora-server [--port N] [--bind ADDRESS] [--db PATH] [--latest-version NAME]\n"
-           "                      [--packages DIR] [--threads N] [--log-requests] [--help]\n";
+           "                      [--packages DIR] [--threads N] [--log-requests] [--config FILE]\n"
+           "                      [--version] [--help]\n";
 }
 
 CliResult CliOptions::parse(const std::vector<std::string>& arguments) {
@@ -35,6 +36,10 @@ CliResult CliOptions::parse(const std::vector<std::string>& arguments) {
         const std::string& name = arguments[i];
         if (name == "--help" || name == "-h") {
             result.showHelp = true;
+            continue;
+        }
+        if (name == "--version") {
+            result.showVersion = true;
             continue;
         }
         if (name == "--log-requests") {

@@ -7,6 +7,8 @@
 //   --packages DIR        folder the download path serves packages from
 //   --threads N           worker threads (default 32)
 //   --log-requests        one log line per request
+//   --config FILE         settings from FILE first (see config_file.h); flags override them
+//   --version
 //   --help
 #include <optional>
 #include <string>
@@ -19,6 +21,7 @@ namespace velmora::server {
 struct CliResult {
     ServerConfig config;
     bool showHelp = false;
+    bool showVersion = false;
     // Set when an argument is wrong: the message names it.
     std::optional<std::string> error;
 };
