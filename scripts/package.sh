@@ -8,8 +8,9 @@ tree="$root/build-package"
 out="${1:-$tree/debs}"
 
 bash "$root/scripts/setup.sh"
-# Only what goes into the packages: no tests, no benchmarks, no sanitizers.
-bash "$root/scripts/build.sh" "$tree" -DCMAKE_BUILD_TYPE=Release -DVELMORA_BUILD_TESTS=OFF \
+# Only what goes into the packages: no tests, no benchmarks, no sanitizers. The flags are the
+# development tree's (-O2, debug info that CPack strips), so ccache serves most of the build.
+bash "$root/scripts/build.sh" "$tree" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_BUILD_TESTS=OFF \
   -DVELMORA_BUILD_BENCH=OFF -DVELMORA_SANITIZE=OFF -DVELMORA_PREBUILT_RES=
 mkdir -p "$out"
 rm -f "$out"/velmora_*.deb "$out"/velmora-server_*.deb

@@ -55,26 +55,40 @@ game)
 
   run="$work/game"
   rm -rf "$run" && mkdir -p "$run/home"
-  cat > "$run/steps.txt" <<'STEPS'
+  cat > "$run/guide.txt" <<'STEPS'
 1.0  screenshot unpacked_guide_page_1
 1.2  press enter
 1.25 release enter
 2.0  screenshot unpacked_guide_page_2
 2.2  quit
 STEPS
-  play() {  # play BINARY NAME: the script in a bare environment, from an empty folder
-    mkdir -p "$run/$2"
-    (cd "$run/$2" && env -i HOME="$run/home" PATH=/usr/bin:/bin "$1" --headless --fixed-dt 0.0166667 \
-       --seed 1 --mute --data-dir "$run/$2/data" --script "$run/steps.txt" --screenshot-dir "$run/$2/shots" \
-       > "$run/$2/output.txt" 2>&1) || { cat "$run/$2/output.txt"; fail "$1 ended with an error"; }
+  cat > "$run/battle.txt" <<'STEPS'
+3.0  screenshot unpacked_battle
+3.2  quit
+STEPS
+  play() {  # play BINARY NAME SCRIPT [OPTIONS]: in a bare environment, from an empty folder
+    local binary="$1" name="$2" script="$3"
+    shift 3
+    mkdir -p "$run/$name"
+    (cd "$run/$name" && env -i HOME="$run/home" PATH=/usr/bin:/bin "$binary" --headless --fixed-dt 0.0166667 \
+       --seed 1 --mute --data-dir "$run/$name/data-$script" --script "$run/$script.txt" \
+       --screenshot-dir "$run/$name/shots" "$@" > "$run/$name/$script-output.txt" 2>&1) \
+      || { cat "$run/$name/$script-output.txt"; fail "$binary ended with an error"; }
   }
-  play "$game" unpacked
-  play "$build/velmora" build_tree
+  play "$game" unpacked guide
+  play "$game" unpacked battle --battle 5 --plane 2 --subweapon 1
+  play "$build/velmora" build_tree guide
+  # A file the game cannot find or read is a warning in its log.
+  for output in "$run"/unpacked/*-output.txt; do
+    if grep -E ' (WARN|ERROR) ' "$output"; then fail "the unpacked game missed some of its files ($output)"; fi
+  done
+  for shot in unpacked_guide_page_1 unpacked_guide_page_2 unpacked_battle; do
+    [ -s "$run/unpacked/shots/$shot.png" ] || fail "the unpacked game wrote no $shot.png"
+  done
+  # The same seed, script and tick give the same guide frames: the installed art is the build's.
   for shot in unpacked_guide_page_1 unpacked_guide_page_2; do
-    png="$run/unpacked/shots/$shot.png"
-    [ -s "$png" ] || fail "the unpacked game wrote no $shot.png"
-    # The same seed, script and tick give the same frame: the installed art is the build's art.
-    cmp -s "$png" "$run/build_tree/shots/$shot.png" || fail "$shot.png differs from the build tree's game"
+    cmp -s "$run/unpacked/shots/$shot.png" "$run/build_tree/shots/$shot.png" \
+      || fail "$shot.png differs from the build tree's game"
   done
   echo "screenshots: $run/unpacked/shots"
   ;;
