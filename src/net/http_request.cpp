@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "host/host_objects.h"
 #include "host/device_utils.h"
 #include "model/global_data.h"
 #include "model/process_state.h"
