@@ -23,6 +23,8 @@ set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 
 set(CPACK_DEBIAN_GAME_PACKAGE_NAME velmora)
 set(CPACK_DEBIAN_GAME_PACKAGE_SECTION games)
+# Labels in the "system font" are drawn with Debian's copy of the CJK font (platform/font_finder.h).
+set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "fonts-wqy-microhei")
 set(CPACK_DEBIAN_GAME_DESCRIPTION "arcade shooter for the remote, the gamepad and touch
 Your craft fires upward at aliens through fifty levels, around a hub with
 five planes, three sub-weapons, stamina, gold and a daily sign-in. Play it

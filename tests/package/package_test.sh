@@ -35,6 +35,7 @@ build)
   done
   # The library dependencies are dpkg-shlibdeps' answer for what was really linked.
   grep -q '^Depends:.*libsdl2-2.0-0' "$work/velmora.control" || fail "velmora does not depend on SDL2"
+  grep -q '^Depends:.*fonts-wqy-microhei' "$work/velmora.control" || fail "velmora does not depend on the system font"
   grep -q '^Depends:.*libsqlite3-0' "$work/velmora-server.control" || fail "velmora-server does not depend on SQLite"
   if grep -q '^Depends:.*libsdl2' "$work/velmora-server.control"; then fail "velmora-server depends on SDL2"; fi
   # dpkg keeps an operator's edits of the config file across upgrades only if it is a conffile.
