@@ -18,11 +18,14 @@ set(VELMORA_PACKAGE_MAINTAINER "Velmora developers <packages@velmora.org>"
 set(velmora_packaging_src ${CMAKE_SOURCE_DIR}/packaging)
 set(velmora_packaging_out ${CMAKE_BINARY_DIR}/packaging)
 
-# Both programs answer --version with the project's version.
-target_compile_definitions(velmora PRIVATE VELMORA_VERSION="${PROJECT_VERSION}")
-if(TARGET velmora-server)
-  target_compile_definitions(velmora-server PRIVATE VELMORA_VERSION="${PROJECT_VERSION}")
-endif()
+# Both programs answer --version with the project's version, and resolve every symbol at
+# start with the relocation table read-only afterwards (full RELRO, as Debian builds them).
+foreach(program velmora velmora-server)
+  if(TARGET ${program})
+    target_compile_definitions(${program} PRIVATE VELMORA_VERSION="${PROJECT_VERSION}")
+    target_link_options(${program} PRIVATE -Wl,-z,relro,-z,now)
+  endif()
+endforeach()
 
 # ---- generated files: icons, manual pages, changelogs ------------------------
 set(velmora_icon_dir ${velmora_packaging_out}/icons)
