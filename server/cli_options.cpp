@@ -21,9 +21,12 @@ bool isAddress(const std::string& text) {
 
 std::string CliOptions::usage() {
     return "usage: velmora-server [--port N] [--bind ADDRESS] [--db PATH] [--latest-version NAME]\n"
-           "                      [--packages DIR] [--threads N] [--max-connections N]\n"
-           "                      [--max-connections-per-address N] [--accept-unverified-payments]\n"
-           "                      [--log-requests] [--help]\n";
+           "                      [--packages DIR] [--threads N] [--max-connections N]
+"
+           "                      [--max-connections-per-address N] [--accept-unverified-payments]
+"
+           "                      [--log-requests] [--config FILE] [--version] [--help]
+";
 }
 
 CliResult CliOptions::parse(const std::vector<std::string>& arguments) {
@@ -38,6 +41,10 @@ CliResult CliOptions::parse(const std::vector<std::string>& arguments) {
         const std::string& name = arguments[i];
         if (name == "--help" || name == "-h") {
             result.showHelp = true;
+            continue;
+        }
+        if (name == "--version") {
+            result.showVersion = true;
             continue;
         }
         if (name == "--log-requests") {

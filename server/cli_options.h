@@ -10,6 +10,8 @@
 //   --max-connections-per-address N   open connections from one address (default 64)
 //   --accept-unverified-payments      credit "buy gold" without a receipt
 //   --log-requests        one log line per request
+//   --config FILE         settings from FILE first (see config_file.h); flags override them
+//   --version
 //   --help
 #include <optional>
 #include <string>
@@ -22,6 +24,7 @@ namespace velmora::server {
 struct CliResult {
     ServerConfig config;
     bool showHelp = false;
+    bool showVersion = false;
     // Set when an argument is wrong: the message names it.
     std::optional<std::string> error;
 };

@@ -181,7 +181,8 @@ std::string usageText() {
            "  --mute                 no sound at all\n"
            "  --battle LEVEL         practice: start straight in a battle at LEVEL (1-50)\n"
            "  --plane K              practice: fly plane K (1-5)\n"
-           "  --subweapon S          practice: equip sub-weapon S (0-3)\n";
+           "  --subweapon S          practice: equip sub-weapon S (0-3)\n"
+           "  --version              print the version and quit\n";
 }
 
 }  // namespace velmora::shell
