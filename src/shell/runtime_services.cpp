@@ -100,8 +100,10 @@ std::unique_ptr<RuntimeServices> RuntimeServices::create(const LaunchOptions& op
     if (overrides.audio) {
         s->audio_ = overrides.audio;
     } else {
-        // A headless run has no device to play on; --mute asks for silence.
-        s->ownAudio_ = std::make_unique<SdlAudioOutput>(s->resRoot_, !options.mute && !options.headless);
+        // A headless run has no device to play on unless asked to (SDL's disk driver records
+        // the mix); --mute asks for silence.
+        s->ownAudio_ = std::make_unique<SdlAudioOutput>(s->resRoot_,
+                                                        !options.mute && (!options.headless || options.headlessSound));
         s->audio_ = s->ownAudio_.get();
     }
 
