@@ -21,12 +21,9 @@ bool isAddress(const std::string& text) {
 
 std::string CliOptions::usage() {
     return "usage: velmora-server [--port N] [--bind ADDRESS] [--db PATH] [--latest-version NAME]\n"
-           "                      [--packages DIR] [--threads N] [--max-connections N]
-"
-           "                      [--max-connections-per-address N] [--accept-unverified-payments]
-"
-           "                      [--log-requests] [--config FILE] [--version] [--help]
-";
+           "                      [--packages DIR] [--threads N] [--max-connections N]\n"
+           "                      [--max-connections-per-address N] [--accept-unverified-payments]\n"
+           "                      [--log-requests] [--config FILE] [--version] [--help]\n";
 }
 
 CliResult CliOptions::parse(const std::vector<std::string>& arguments) {
