@@ -1,8 +1,10 @@
 // Load on the game service: N clients on loopback, each logging in and then cycling
-// through user info, adding gold and buying, for a fixed time. Prints requests per second,
-// latency percentiles, and whether every balance still equals its ledger afterwards.
+// through user info, adding gold and buying, for a fixed time, optionally while a crowd of
+// idle sockets is held open (reopened as soon as the service drops one). Prints requests
+// per second, latency percentiles, and whether every balance still equals its ledger.
 //
-//   bench_server_load [--clients N] [--seconds S]          embedded service on SQLite
+//   bench_server_load [--clients N] [--seconds S] [--idle N] [--threads N]
+//       embedded service on SQLite
 //   bench_server_load --postgres [--processes N] [--db URI] [--pin K]
 //       N velmora-server processes on one PostgreSQL database (a throwaway cluster of the
 //       benchmark's own unless --db names one); client i talks to process i mod N, as a
@@ -13,12 +15,8 @@
 //       SQLite (one process) beside PostgreSQL with 1, 2 and 4 processes, 8 and 64 clients.
 //   taskset -c 0,1 bench_server_load      # the budget is for two cores
 #include <httplib.h>
-#include <poll.h>
 #include <sched.h>
-#include <signal.h>
 #include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -34,6 +32,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench/idle_crowd.h"
+#include "bench/server_process.h"
 #include "server/game_server.h"
 #include "server/ledger_audit.h"
 #include "server/pg_connection.h"
@@ -42,6 +42,8 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using velmora::bench::IdleCrowd;
+using velmora::bench::ServerProcess;
 using velmora::server::GameServer;
 using velmora::server::LedgerAudit;
 using velmora::server::ServerConfig;
@@ -50,7 +52,8 @@ constexpr int kDefaultClients = 8;
 constexpr int kDefaultSeconds = 5;
 // A client logs in again now and then, as a game does at each start.
 constexpr int kCyclesPerLogin = 50;
-constexpr int kAddedGold = 200;  // "auto add" at level 1 may carry up to 201
+constexpr int kAddedGold = 7000;  // the smallest gold package
+constexpr int kDefaultThreads = 0;  // one per core, as the service picks
 constexpr int kRevivePrice = 50;
 constexpr int kStartGold = 60;
 const std::string kCommon = "imsi=460001234567890&imei=1&gameVer=1000&sysType=android&screen=1920x1080";
@@ -94,7 +97,7 @@ void runClient(int port, const std::string& key, std::latch& connected, std::lat
         timed([&] { return http.Post("/qeno/game/api/user/info", auth + "&" + kCommon, kForm); });
         auto add = timed([&] {
             return http.Post(("/qeno/game/api/recharge/coin" + query).c_str(),
-                             R"({"price":200,"remark":"auto add"})", kJson);
+                             R"({"price":7000,"remark":"buy gold"})", kJson);
         });
         if (add && add->status == 200) out.expectedGold += kAddedGold;
         auto buy = timed([&] {
@@ -114,7 +117,7 @@ double percentile(std::vector<double>& sorted, double share) {
 
 int argument(int argc, char** argv, const char* name, int fallback) {
     for (int i = 1; i + 1 < argc; ++i) {
-        if (std::string(argv[i]) == name) return std::max(1, atoi(argv[i + 1]));
+        if (std::string(argv[i]) == name) return std::max(0, atoi(argv[i + 1]));
     }
     return fallback;
 }
@@ -133,62 +136,6 @@ bool flag(int argc, char** argv, const char* name) {
     return false;
 }
 
-// One velmora-server process, optionally on cores of its own; killed when dropped.
-class ServerProcess {
-public:
-    ServerProcess(const std::string& binary, const std::string& db, int threads, const std::vector<int>& cores) {
-        int out[2];
-        if (pipe(out) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            if (!cores.empty()) {
-                cpu_set_t set;
-                CPU_ZERO(&set);
-                for (int core : cores) CPU_SET(core, &set);
-                sched_setaffinity(0, sizeof set, &set);
-            }
-            dup2(out[1], STDOUT_FILENO);
-            close(out[0]);
-            std::string threadText = std::to_string(threads);
-            execl(binary.c_str(), binary.c_str(), "--port", "0", "--db", db.c_str(), "--threads", threadText.c_str(),
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(out[1]);
-        stdout_ = out[0];
-    }
-    ~ServerProcess() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-        if (stdout_ >= 0) close(stdout_);
-    }
-    ServerProcess(const ServerProcess&) = delete;
-    ServerProcess& operator=(const ServerProcess&) = delete;
-
-    // The port from "velmora-server listening on http://host:port".
-    std::optional<int> port() {
-        std::string line;
-        auto deadline = Clock::now() + std::chrono::seconds(15);
-        while (Clock::now() < deadline) {
-            pollfd p{stdout_, POLLIN, 0};
-            if (poll(&p, 1, 100) <= 0) continue;
-            char c;
-            if (read(stdout_, &c, 1) <= 0) return std::nullopt;
-            if (c == '\n') break;
-            line += c;
-        }
-        size_t colon = line.rfind(':');
-        if (colon == std::string::npos) return std::nullopt;
-        return atoi(line.c_str() + colon + 1);
-    }
-
-private:
-    pid_t pid_ = -1;
-    int stdout_ = -1;
-};
-
 struct Figures {
     int processes = 0;
     int clients = 0;
@@ -198,10 +145,17 @@ struct Figures {
     long goldMismatches = 0;
     bool booksBalance = false;
     size_t requests = 0;
+    long long accounts = 0, ledgerRows = 0;
+    int idle = 0;
+    size_t idleOpen = 0;
+    long idleReopened = 0;
 };
 
 // Runs the clients against the ports for the given time and checks their gold and the books.
-Figures measure(const std::vector<int>& ports, const std::string& db, int clients, int seconds, const std::string& tag) {
+// With `idle` > 0 a crowd of that many idle sockets is held open on the first port meanwhile.
+Figures measure(const std::vector<int>& ports, const std::string& db, int clients, int seconds, const std::string& tag,
+                int idle = 0) {
+    std::unique_ptr<IdleCrowd> crowd = idle > 0 ? std::make_unique<IdleCrowd>(ports[0], idle) : nullptr;
     std::vector<ClientResult> results(static_cast<size_t>(clients));
     std::vector<std::thread> threads;
     std::latch connected(clients);
@@ -222,6 +176,10 @@ Figures measure(const std::vector<int>& ports, const std::string& db, int client
     Figures f;
     f.processes = static_cast<int>(ports.size());
     f.clients = clients;
+    f.idle = idle;
+    f.idleOpen = crowd ? crowd->open() : 0;
+    f.idleReopened = crowd ? crowd->reopened() : 0;
+    crowd.reset();
     // What each client counted must be what the service holds.
     for (size_t i = 0; i < results.size(); ++i) {
         const ClientResult& r = results[i];
@@ -241,7 +199,10 @@ Figures measure(const std::vector<int>& ports, const std::string& db, int client
     f.p50 = percentile(all, 0.50);
     f.p99 = percentile(all, 0.99);
     f.max = all.empty() ? 0.0 : all.back();
-    f.booksBalance = LedgerAudit::run(db).mismatches.empty();
+    auto audit = LedgerAudit::run(db);
+    f.booksBalance = audit.mismatches.empty();
+    f.accounts = static_cast<long long>(audit.accounts);
+    f.ledgerRows = static_cast<long long>(audit.ledgerRows);
     return f;
 }
 
@@ -250,9 +211,14 @@ bool allGood(const Figures& f) { return f.failures == 0 && f.goldMismatches == 0
 void printFigures(const Figures& f) {
     std::printf("clients %d, %d server process(es), %zu requests, %.0f requests/s\n", f.clients, f.processes,
                 f.requests, f.requestsPerSecond);
+    if (f.idle > 0) {
+        std::printf("idle crowd %d: %zu open at the end, %ld reopened after the service dropped them\n", f.idle,
+                    f.idleOpen, f.idleReopened);
+    }
     std::printf("latency p50 %.2f ms, p99 %.2f ms, max %.2f ms\n", f.p50, f.p99, f.max);
     std::printf("failed requests %ld, client/service gold mismatches %ld\n", f.failures, f.goldMismatches);
-    std::printf("ledger: %s\n", f.booksBalance ? "every balance matches its ledger" : "MISMATCH");
+    std::printf("ledger: %lld accounts, %lld rows, %s\n", f.accounts, f.ledgerRows,
+                f.booksBalance ? "every balance matches its ledger" : "MISMATCH");
 }
 
 // Server process i gets cores [i*K, (i+1)*K); the benchmark's own threads and the
@@ -276,9 +242,17 @@ std::optional<Figures> runProcesses(const std::string& binary, const std::string
                                     int seconds, int pin, const std::string& tag) {
     std::vector<std::unique_ptr<ServerProcess>> servers;
     std::vector<int> ports;
-    int threads = clients / processes + 8;
+    // A request waits for the database on the thread that serves it, so a process on
+    // PostgreSQL needs more threads than cores to keep its connections busy.
+    const std::vector<std::string> arguments = {
+        "--port", "0", "--db", db, "--threads", std::to_string(clients / processes + 8),
+        // The load clients all come from one address.
+        "--max-connections-per-address", std::to_string(std::max(64, clients + 16)),
+        // "buy gold" credited as the embedded service does, so the clients can keep buying.
+        "--accept-unverified-payments"};
     for (int i = 0; i < processes; ++i) {
-        servers.push_back(std::make_unique<ServerProcess>(binary, db, threads, pin > 0 ? coresOf(i, pin) : std::vector<int>{}));
+        servers.push_back(
+            std::make_unique<ServerProcess>(binary, arguments, pin > 0 ? coresOf(i, pin) : std::vector<int>{}));
         std::optional<int> port = servers.back()->port();
         if (!port) {
             std::fprintf(stderr, "server process %d did not start\n", i);
@@ -293,18 +267,22 @@ std::string serverBinary(const char* argv0) {
     return (std::filesystem::absolute(argv0).parent_path() / "velmora-server").string();
 }
 
-int runEmbedded(int clients, int seconds) {
+int runEmbedded(int clients, int seconds, int idle, int threads) {
     std::string folder = (std::filesystem::temp_directory_path() / "velmora-load-XXXXXX").string();
     if (mkdtemp(folder.data()) == nullptr) return 1;
     ServerConfig config;
     config.dbPath = folder + "/service.db";
-    config.threads = static_cast<size_t>(clients) + 8;
+    config.threads = static_cast<size_t>(threads);
+    // The load clients share one address; the crowd spreads over others.
+    config.maxConnectionsPerAddress = static_cast<size_t>(std::max(64, clients + 16));
+    // Credited as the embedded service does, so the clients can keep buying.
+    config.acceptUnverifiedPayments = true;
     GameServer server;
     if (!server.start(config)) {
         std::fprintf(stderr, "cannot start: %s\n", server.lastError().c_str());
         return 1;
     }
-    Figures f = measure({server.port()}, config.dbPath, clients, seconds, "embedded");
+    Figures f = measure({server.port()}, config.dbPath, clients, seconds, "embedded", idle);
     server.stop();
     printFigures(f);
     std::filesystem::remove_all(folder);
@@ -324,10 +302,13 @@ std::string freshDatabase(velmora::testing::PgTestCluster& cluster, int number) 
 int main(int argc, char** argv) {
     const int clients = argument(argc, argv, "--clients", kDefaultClients);
     const int seconds = argument(argc, argv, "--seconds", kDefaultSeconds);
-    const int processes = argument(argc, argv, "--processes", 1);
+    const int processes = std::max(1, argument(argc, argv, "--processes", 1));
     const int pin = flag(argc, argv, "--pin") ? argument(argc, argv, "--pin", 1) : 0;
     const bool table = flag(argc, argv, "--table");
-    if (!table && !flag(argc, argv, "--postgres")) return runEmbedded(clients, seconds);
+    if (!table && !flag(argc, argv, "--postgres")) {
+        return runEmbedded(clients, seconds, argument(argc, argv, "--idle", 0),
+                           argument(argc, argv, "--threads", kDefaultThreads));
+    }
 
     std::string binary = serverBinary(argv[0]);
     std::string db = textArgument(argc, argv, "--db");

@@ -1,5 +1,6 @@
 #include "server/pg_account_store.h"
 
+#include <charconv>
 #include <utility>
 #include <vector>
 
@@ -19,12 +20,14 @@ constexpr const char* kLoginPath = "/qeno/game/api/autoLogin";
 constexpr const char* kOpeningRemark = "open";
 constexpr const char* kRefillRemark = "refill";
 
-constexpr const char* kSelectAccount =
-    "SELECT uid, coin, power, power_time_ms, level, loot1, loot2, loot3, power_credits "
-    "FROM accounts WHERE uid = $1";
-constexpr const char* kLockAccount =
-    "SELECT uid, coin, power, power_time_ms, level, loot1, loot2, loot3, power_credits "
-    "FROM accounts WHERE uid = $1 FOR UPDATE";
+#define VELMORA_ACCOUNT_COLUMNS                                                                          \
+    "SELECT uid, coin, power, power_time_ms, level, loot1, loot2, loot3, power_credits, battle_flags, " \
+    "collect_time_ms, sign_in_times FROM accounts WHERE uid = $1"
+constexpr const char* kSelectAccount = VELMORA_ACCOUNT_COLUMNS;
+// The rules read the clock while the account is held, so each account's changes run one
+// after another on every server.
+constexpr const char* kLockAccount = VELMORA_ACCOUNT_COLUMNS " FOR UPDATE";
+#undef VELMORA_ACCOUNT_COLUMNS
 constexpr const char* kSeenRequest = "SELECT path, status, answer FROM applied_requests WHERE uid = $1 AND request_id = $2";
 
 // The ledger rows of a change come as parallel arrays (one element per balance moved), so
@@ -37,18 +40,52 @@ constexpr const char* kLedgerRowsSelect =
 
 // The account's new balances, its ledger rows and its request id in one statement. A
 // request id another server stored meanwhile breaks the key: the whole transaction rolls
-// back and runs again, and then finds that server's answer.
+// back and runs again, and then finds that server's answer. The COMMIT travels with it,
+// so the row counts are checked inside: a count other than meant raises, and the
+// transaction rolls back instead.
 const std::string kWriteChange = std::string(
     "WITH booked AS (INSERT INTO ledger (uid, path, remark, currency, amount, balance_after, request_id, time_ms) ") +
     kLedgerRowsSelect +
-    "), remembered AS (INSERT INTO applied_requests (uid, request_id, path, status, answer, time_ms) "
-    "SELECT $1::bigint, $5::text, $2::text, $11::integer, $12::text, $6::bigint WHERE $5::text IS NOT NULL) "
-    "UPDATE accounts SET coin = $13, power = $14, power_time_ms = $15, level = $16, loot1 = $17, loot2 = $18, "
-    "loot3 = $19, power_credits = $20 WHERE uid = $1";
+    " RETURNING 1), remembered AS (INSERT INTO applied_requests (uid, request_id, path, status, answer, time_ms) "
+    "SELECT $1::bigint, $5::text, $2::text, $11::integer, $12::text, $6::bigint WHERE $5::text IS NOT NULL "
+    "RETURNING 1), updated AS (UPDATE accounts SET coin = $13, power = $14, power_time_ms = $15, level = $16, "
+    "loot1 = $17, loot2 = $18, loot3 = $19, power_credits = $20, battle_flags = $21, collect_time_ms = $22, "
+    "sign_in_times = $23::bigint[] WHERE uid = $1 RETURNING 1) "
+    "SELECT velmora_expect_rows('the account update', (SELECT count(*) FROM updated), 1), "
+    "velmora_expect_rows('the ledger rows', (SELECT count(*) FROM booked), $24::bigint), "
+    "velmora_expect_rows('the applied request id', (SELECT count(*) FROM remembered), "
+    "CASE WHEN $5::text IS NULL THEN 0 ELSE 1 END)";
 
 const std::string kAppendLedger =
     std::string("INSERT INTO ledger (uid, path, remark, currency, amount, balance_after, request_id, time_ms) ") +
     kLedgerRowsSelect;
+
+// bigint[] in PostgreSQL's text form, "{t1,t2,...}"; only the service writes it.
+std::vector<int64_t> timesFrom(const std::string& text) {
+    std::vector<int64_t> times;
+    if (text.size() < 2 || text.front() != '{' || text.back() != '}') {
+        throw StoreError("unreadable sign-in times in an account");
+    }
+    const char* at = text.data() + 1;
+    const char* end = text.data() + text.size() - 1;
+    while (at < end) {
+        int64_t value = 0;
+        auto [next, error] = std::from_chars(at, end, value);
+        if (error != std::errc() || (next != end && *next != ',')) throw StoreError("unreadable sign-in times in an account");
+        times.push_back(value);
+        at = next == end ? end : next + 1;
+    }
+    return times;
+}
+
+std::string timesText(const std::vector<int64_t>& times) {
+    std::string text = "{";
+    for (int64_t t : times) {
+        if (text.size() > 1) text += ',';
+        text += std::to_string(t);
+    }
+    return text + "}";
+}
 
 AccountState accountFrom(const PgResult& r) {
     AccountState s;
@@ -59,6 +96,9 @@ AccountState accountFrom(const PgResult& r) {
     s.level = r.int64(0, 4);
     for (int i = 0; i < kLootKinds; ++i) s.loot[i] = r.int64(0, 5 + i);
     s.powerCredits = r.int64(0, 8);
+    s.battleFlags = r.int64(0, 9);
+    s.collectTimeMs = r.int64(0, 10);
+    s.signInTimesMs = timesFrom(r.text(0, 11));
     return s;
 }
 
@@ -82,6 +122,8 @@ public:
         params.add(closed(refill_)).add(closed(currency_)).add(closed(amount_)).add(closed(after_));
     }
 
+    int64_t count() const { return count_; }
+
 private:
     void note(bool refill, const char* currency, int64_t before, int64_t after) {
         if (before == after) return;
@@ -89,6 +131,7 @@ private:
         append(currency_, currency);
         append(amount_, std::to_string(after - before));
         append(after_, std::to_string(after));
+        ++count_;
     }
     static void append(std::string& list, const std::string& item) {
         if (!list.empty()) list += ',';
@@ -97,6 +140,7 @@ private:
     static std::string closed(const std::string& list) { return "{" + list + "}"; }
 
     std::string refill_, currency_, amount_, after_;
+    int64_t count_ = 0;
 };
 
 ApiAnswer storedAnswer(int status, const std::string& text) {
@@ -136,17 +180,21 @@ LoginResult PostgresAccountStore::login(std::string_view loginKey, std::string_v
         PgResult found = db.exec("SELECT uid FROM login_keys WHERE login_key = $1", PgParams().add(loginKey));
         if (found.rows() > 0) {
             result.uid = found.int64(0, 0);
-            db.exec("UPDATE accounts SET token_digest = $1 WHERE uid = $2", PgParams().add(tokenDigest).add(result.uid));
+            // A token that was not stored must never be handed out.
+            db.exec("UPDATE accounts SET token_digest = $1 WHERE uid = $2", PgParams().add(tokenDigest).add(result.uid))
+                .expectChanged(1, "the token update");
         } else {
             PgResult opened = db.exec(
-                "INSERT INTO accounts (token_digest, coin, power, power_time_ms, level, created_ms) "
-                "VALUES ($1, $2, $3, $4, $5, $6) RETURNING uid",
+                "INSERT INTO accounts (token_digest, coin, power, power_time_ms, level, created_ms, collect_time_ms) "
+                "VALUES ($1, $2, $3, $4, $5, $6, $6) RETURNING uid",
                 PgParams().add(tokenDigest).add(GameRules::kStartCoin).add(GameRules::kStartPower).add(nowMs)
                     .add(GameRules::kMinLevel).add(nowMs));
+            opened.expectChanged(1, "the new account");
             result.uid = opened.int64(0, 0);
             result.created = true;
             db.exec("INSERT INTO login_keys (login_key, uid, created_ms) VALUES ($1, $2, $3)",
-                    PgParams().add(loginKey).add(result.uid).add(nowMs));
+                    PgParams().add(loginKey).add(result.uid).add(nowMs))
+                .expectChanged(1, "the new login key");
             // The opening balances are ledger rows too, so every balance is its ledger's sum.
             AccountState empty;
             empty.uid = result.uid;
@@ -160,7 +208,7 @@ LoginResult PostgresAccountStore::login(std::string_view loginKey, std::string_v
             PgParams params;
             params.add(result.uid).add(std::string_view(kLoginPath));
             rows.bind(params, "", nowMs, kOpeningRemark);
-            db.exec(kAppendLedger.c_str(), params);
+            db.exec(kAppendLedger.c_str(), params).expectChanged(rows.count(), "the opening ledger rows");
         }
         db.exec("DELETE FROM applied_requests WHERE uid = $1 AND time_ms < $2",
                 PgParams().add(result.uid).add(nowMs - kRequestIdRetentionMs));
@@ -229,6 +277,8 @@ ApiAnswer PostgresAccountStore::change(const ChangeRequest& request, const Accou
         params.add(static_cast<int64_t>(outcome.answer.status)).add(outcome.answer.body.dump());
         params.add(changed.coin).add(changed.power).add(changed.powerTimeMs).add(changed.level);
         params.add(changed.loot[0]).add(changed.loot[1]).add(changed.loot[2]).add(changed.powerCredits);
+        params.add(changed.battleFlags).add(changed.collectTimeMs).add(timesText(changed.signInTimesMs));
+        params.add(rows.count());
         db.execThenCommit(kWriteChange.c_str(), params);
         return outcome.answer;
     });
@@ -236,7 +286,8 @@ ApiAnswer PostgresAccountStore::change(const ChangeRequest& request, const Accou
 
 void PostgresAccountStore::appendLoginLog(int64_t nowMs, const std::string& fieldsJson) {
     PgAttempts::single(pool_, [&](PgConnection& db) {
-        db.exec("INSERT INTO login_log (time_ms, fields) VALUES ($1, $2)", PgParams().add(nowMs).add(fieldsJson));
+        db.exec("INSERT INTO login_log (time_ms, fields) VALUES ($1, $2)", PgParams().add(nowMs).add(fieldsJson))
+            .expectChanged(1, "the login log row");
         return 0;
     });
 }
@@ -245,7 +296,8 @@ void PostgresAccountStore::appendSuggestion(int64_t nowMs, int64_t star, std::st
                                             const std::string& fieldsJson) {
     PgAttempts::single(pool_, [&](PgConnection& db) {
         db.exec("INSERT INTO suggestions (time_ms, star, suggest, fields) VALUES ($1, $2, $3, $4)",
-                PgParams().add(nowMs).add(star).add(text).add(fieldsJson));
+                PgParams().add(nowMs).add(star).add(text).add(fieldsJson))
+            .expectChanged(1, "the suggestion row");
         return 0;
     });
 }

@@ -2,13 +2,28 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <charconv>
+#include <string>
 
 namespace velmora::server {
 namespace {
 
-// A server that does not answer within this long counts as unreachable.
-constexpr const char* kConnectTimeoutSeconds = "5";
+// Defaults the URI may override. A server that does not answer within connect_timeout
+// counts as unreachable; the keepalives and tcp_user_timeout find a database host that
+// vanished mid-request (no reset ever comes) within about half a minute instead of the
+// system's two hours.
+const std::pair<std::string, std::string> kConnectionDefaults[] = {
+    {"connect_timeout", "5"},    {"application_name", "velmora-server"}, {"keepalives", "1"},
+    {"keepalives_idle", "10"},   {"keepalives_interval", "5"},            {"keepalives_count", "3"},
+    {"tcp_user_timeout", "30000"},
+};
+
+// Set on every session: no statement runs, and no row lock is waited for, longer than a
+// client would wait for its answer, and a session that sits in an open transaction (a
+// server process that hung holding an account's row lock) is ended by the database.
+constexpr const char* kSessionDefaults =
+    "-c statement_timeout=10000 -c lock_timeout=5000 -c idle_in_transaction_session_timeout=30000";
 
 bool isConnectionState(const std::string& sqlstate) {
     // Class 08 is connection exceptions; 57P01..57P03 come from a server shutting down,
@@ -73,6 +88,22 @@ PgResult::~PgResult() {
 
 int PgResult::rows() const { return PQntuples(result_); }
 
+int64_t PgResult::changed() const {
+    const char* text = PQcmdTuples(result_);
+    int64_t value = 0;
+    std::from_chars(text, text + std::char_traits<char>::length(text), value);
+    return value;
+}
+
+const PgResult& PgResult::expectChanged(int64_t rows, const char* what) const {
+    int64_t got = changed();
+    if (got != rows) {
+        throw StoreError(std::string(what) + " changed " + std::to_string(got) + " rows instead of " +
+                         std::to_string(rows));
+    }
+    return *this;
+}
+
 int64_t PgResult::int64(int row, int column) const {
     const char* text = PQgetvalue(result_, row, column);
     int64_t value = 0;
@@ -87,10 +118,15 @@ std::string PgResult::text(int row, int column) const {
 bool PgResult::isNull(int row, int column) const { return PQgetisnull(result_, row, column) == 1; }
 
 PgConnection::PgConnection(const std::string& uri) {
-    // Keywords before "dbname" are defaults the URI may override.
-    const char* keywords[] = {"connect_timeout", "application_name", "dbname", nullptr};
-    const char* values[] = {kConnectTimeoutSeconds, "velmora-server", uri.c_str(), nullptr};
-    conn_ = PQconnectdbParams(keywords, values, 1);
+    ConnectionSettings settings = settingsFor(uri);
+    std::vector<const char*> keywords, values;
+    for (const auto& [keyword, value] : settings) {
+        keywords.push_back(keyword.c_str());
+        values.push_back(value.c_str());
+    }
+    keywords.push_back(nullptr);
+    values.push_back(nullptr);
+    conn_ = PQconnectdbParams(keywords.data(), values.data(), 0);
     if (conn_ == nullptr || PQstatus(conn_) != CONNECTION_OK) {
         std::string why = conn_ ? trimmed(PQerrorMessage(conn_)) : "out of memory";
         if (conn_) PQfinish(conn_);
@@ -99,6 +135,35 @@ PgConnection::PgConnection(const std::string& uri) {
     }
     // Notices ("already exists, skipping") are for people at a console, not the service log.
     PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+}
+
+PgConnection::ConnectionSettings PgConnection::settingsFor(const std::string& uri) {
+    ConnectionSettings settings;
+    char* error = nullptr;
+    PQconninfoOption* options = PQconninfoParse(uri.c_str(), &error);
+    if (options == nullptr) {
+        std::string why = trimmed(error);
+        PQfreemem(error);
+        throw PgError("cannot connect to PostgreSQL: unreadable connection URI: " + why, "08001", true);
+    }
+    for (PQconninfoOption* o = options; o->keyword; ++o) {
+        if (o->val != nullptr && *o->val != '\0') settings.emplace_back(o->keyword, o->val);
+    }
+    PQconninfoFree(options);
+    auto find = [&settings](const std::string& keyword) {
+        return std::find_if(settings.begin(), settings.end(), [&](const auto& s) { return s.first == keyword; });
+    };
+    for (const auto& [keyword, value] : kConnectionDefaults) {
+        if (find(keyword) == settings.end()) settings.emplace_back(keyword, value);
+    }
+    // The URI's own server options come after ours, so a -c it gives for the same setting wins.
+    auto given = find("options");
+    if (given == settings.end()) {
+        settings.emplace_back("options", kSessionDefaults);
+    } else {
+        given->second = std::string(kSessionDefaults) + " " + given->second;
+    }
+    return settings;
 }
 
 PgConnection::~PgConnection() {

@@ -59,6 +59,11 @@ public:
     PgResult& operator=(PgResult&&) = delete;
 
     int rows() const;
+    // Rows an INSERT, UPDATE or DELETE changed.
+    int64_t changed() const;
+    // Raises StoreError unless the write changed exactly this many rows: any other count
+    // means the database is not what the service wrote (a row gone, a trigger, a bug).
+    const PgResult& expectChanged(int64_t rows, const char* what) const;
     int64_t int64(int row, int column) const;
     std::string text(int row, int column) const;
     bool isNull(int row, int column) const;
@@ -98,6 +103,11 @@ public:
     static bool isUri(std::string_view text);
     // Where a URI points, for logs and messages: host, port, database and user, no password.
     static std::string describe(const std::string& uri);
+
+    // The keywords and values a URI connects with: its own, then the service's defaults
+    // (timeouts, keepalives) for what it leaves out; its server options follow ours.
+    using ConnectionSettings = std::vector<std::pair<std::string, std::string>>;
+    static ConnectionSettings settingsFor(const std::string& uri);
 
 private:
     [[noreturn]] void fail(const char* what, pg_result* result);

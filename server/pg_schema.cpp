@@ -68,6 +68,28 @@ CREATE TABLE suggestions (
     fields   TEXT    NOT NULL
 );
 )sql",
+    // Where each account's battle stands, its last collection of accrued gold (an older
+    // account's accrual counts from its opening) and its recent sign-in claims.
+    R"sql(
+ALTER TABLE accounts
+    ADD COLUMN battle_flags     BIGINT   NOT NULL DEFAULT 0,
+    ADD COLUMN collect_time_ms  BIGINT   NOT NULL DEFAULT 0,
+    ADD COLUMN sign_in_times    BIGINT[] NOT NULL DEFAULT '{}';
+UPDATE accounts SET collect_time_ms = created_ms;
+)sql",
+    // Raises inside a write whose row counts differ from what the service meant, so the
+    // transaction (and the COMMIT sent along with it) is rolled back instead of committed.
+    R"sql(
+CREATE FUNCTION velmora_expect_rows(what TEXT, changed BIGINT, expected BIGINT) RETURNS BIGINT
+LANGUAGE plpgsql AS $$
+BEGIN
+    IF changed IS DISTINCT FROM expected THEN
+        RAISE EXCEPTION '% changed % rows instead of %', what, changed, expected USING ERRCODE = 'data_corrupted';
+    END IF;
+    RETURN changed;
+END
+$$;
+)sql",
 };
 
 constexpr int kVersion = static_cast<int>(std::size(kSteps));

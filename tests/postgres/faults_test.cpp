@@ -31,6 +31,8 @@ protected:
         cluster = std::make_unique<PgTestCluster>();
         ASSERT_TRUE(cluster->running()) << cluster->error();
         config.dbPath = cluster->uri();
+        // "buy gold" is the credit with no play or time behind it; taken unverified here.
+        config.acceptUnverifiedPayments = true;
         ASSERT_TRUE(server.start(config)) << server.lastError();
     }
     void TearDown() override { server.stop(); }
@@ -51,7 +53,7 @@ class DatabaseRestart : public OnPostgres, public ::testing::WithParamInterface<
 TEST_P(DatabaseRestart, UnderLoadAnswers500ThenRecoversAndAppliesEveryChangeOnce) {
     constexpr int kClients = 4;
     constexpr int kChangesPerClient = 40;
-    constexpr int64_t kAdded = 200;
+    constexpr int64_t kAdded = 7000;  // the smallest gold package
     constexpr auto kDownFor = std::chrono::milliseconds(700);
     constexpr auto kGiveUpAfter = std::chrono::seconds(60);
 
@@ -72,7 +74,7 @@ TEST_P(DatabaseRestart, UnderLoadAnswers500ThenRecoversAndAppliesEveryChangeOnce
                 // Each change is sent again with its id until it is answered, as the game does.
                 std::string id = "r" + std::to_string(c) + "-" + std::to_string(i);
                 while (Clock::now() < deadline) {
-                    Answer a = game.addCoin(server.port(), sessions[static_cast<size_t>(c)], kAdded, "auto add", id);
+                    Answer a = game.addCoin(server.port(), sessions[static_cast<size_t>(c)], kAdded, "buy gold", id);
                     if (a.done()) {
                         ++applied;
                         if (restarted) ++appliedAfterRestart;
@@ -147,6 +149,7 @@ TEST_F(TransactionRetries, SerializationFailuresAndDeadlocksRunAgainABoundedNumb
         {"40001", 100, false, PgAttempts::kMaxAttempts},                         // never gets through: bounded
         {"23514", 1, false, 1},                                                  // a broken rule is not retried
     };
+    constexpr int64_t kPackage = 7000;
     GameClient game;
     Session s = game.login(server.port(), "flaky");
     PgConnection db(config.dbPath);
@@ -155,10 +158,10 @@ TEST_F(TransactionRetries, SerializationFailuresAndDeadlocksRunAgainABoundedNumb
     for (const Case& c : cases) {
         db.exec("UPDATE flaky_plan SET code = $1, failures = $2", PgParams().add(c.code).add(int64_t{c.failures}));
         db.run("ALTER SEQUENCE flaky_attempts RESTART");
-        Answer a = game.addCoin(server.port(), s, 800, "sign add", std::string("flaky-") + c.code + "-" +
-                                                                       std::to_string(c.failures));
+        Answer a = game.addCoin(server.port(), s, kPackage, "buy gold",
+                                std::string("flaky-") + c.code + "-" + std::to_string(c.failures));
         if (c.applied) {
-            gold += 800;
+            gold += kPackage;
             EXPECT_TRUE(a.done()) << c.code << " " << a.body.dump();
         } else {
             EXPECT_EQ(a.status, 500) << c.code;

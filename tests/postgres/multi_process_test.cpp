@@ -26,7 +26,10 @@ constexpr int kProcesses = 3;
 constexpr int kClients = 16;
 constexpr int kAccounts = 4;
 constexpr int kRounds = 25;
-constexpr int64_t kAdded = 200;  // "auto add" at level 1
+// "buy gold", the smallest package: the one credit with no play or time behind it, which
+// these servers take unverified, as the embedded service does.
+constexpr int64_t kAdded = 7000;
+constexpr const char* kBuyGold = "buy gold";
 constexpr int64_t kWeaponPrice = 300;
 // A request whose answer was lost is sent again with its id, at most this often.
 constexpr int kSends = 20;
@@ -44,7 +47,8 @@ protected:
         std::vector<int> ports;
         for (int i = 0; i < n; ++i) {
             auto& child = children.emplace_back(
-                std::make_unique<ChildServer>(std::vector<std::string>{"--port", "0", "--db", cluster->uri()}));
+                std::make_unique<ChildServer>(std::vector<std::string>{"--port", "0", "--db", cluster->uri(),
+                                                                      "--accept-unverified-payments"}));
             std::optional<int> port = child->port();
             if (!port) {
                 ADD_FAILURE() << "server " << i << " did not start: " << cluster->log();
@@ -107,7 +111,7 @@ TEST_F(ServerProcesses, ClientsSpreadOverThreeServersKeepEveryBalanceOnItsLedger
             };
             for (int round = 0; round < kRounds; ++round) {
                 std::string addId = "c" + std::to_string(c) + "-add-" + std::to_string(round);
-                Answer add = send([&](int port) { return game.addCoin(port, s, kAdded, "auto add", addId); });
+                Answer add = send([&](int port) { return game.addCoin(port, s, kAdded, kBuyGold, addId); });
                 if (add.done()) {
                     added[a] += kAdded;
                     std::lock_guard<std::mutex> lock(toldMutex);
@@ -153,7 +157,6 @@ TEST_F(ServerProcesses, ClientsSpreadOverThreeServersKeepEveryBalanceOnItsLedger
 
 TEST_F(ServerProcesses, OneRequestIdAtTwoServersAtOnceIsAppliedOnce) {
     constexpr int kTwins = 20;
-    constexpr int64_t kSignGold = 800;
     std::vector<int> ports = startServers(2);
     ASSERT_EQ(ports.size(), 2u);
     GameClient setup;
@@ -169,24 +172,24 @@ TEST_F(ServerProcesses, OneRequestIdAtTwoServersAtOnceIsAppliedOnce) {
                 GameClient game;
                 game.coin(ports[static_cast<size_t>(side)], s);  // connected before the race starts
                 ready.arrive_and_wait();
-                answers[side] = game.addCoin(ports[static_cast<size_t>(side)], s, kSignGold, "sign add", id);
+                answers[side] = game.addCoin(ports[static_cast<size_t>(side)], s, kAdded, kBuyGold, id);
             });
         }
         for (std::thread& t : pair) t.join();
         ASSERT_TRUE(answers[0].done()) << answers[0].body.dump();
         ASSERT_TRUE(answers[1].done()) << answers[1].body.dump();
         EXPECT_EQ(answers[0].body, answers[1].body) << "both servers answer what the one change did";
-        EXPECT_EQ(answers[0].body["data"], 60 + kSignGold * (i + 1));
+        EXPECT_EQ(answers[0].body["data"], 60 + kAdded * (i + 1));
     }
-    EXPECT_EQ(setup.coin(ports[1], s), 60 + kSignGold * kTwins);
+    EXPECT_EQ(setup.coin(ports[1], s), 60 + kAdded * kTwins);
 
     // A retry that lands on the other server after gold moved gets the first answer back.
     Answer first = setup.buy(ports[0], s, "weapon01", 200, "moved-on");
     ASSERT_TRUE(first.done());
-    ASSERT_TRUE(setup.addCoin(ports[0], s, kSignGold, "sign add", "").done());
+    ASSERT_TRUE(setup.addCoin(ports[0], s, kAdded, kBuyGold, "").done());
     Answer retry = setup.buy(ports[1], s, "weapon01", 200, "moved-on");
     EXPECT_EQ(retry.body, first.body);
-    EXPECT_EQ(setup.coin(ports[1], s), 60 + kSignGold * (kTwins + 1) - 200);
+    EXPECT_EQ(setup.coin(ports[1], s), 60 + kAdded * (kTwins + 1) - 200);
 
     std::map<std::string, int64_t> booked = goldBookedPerRequest();
     for (int i = 0; i < kTwins; ++i) EXPECT_EQ(booked.count("twin-" + std::to_string(i)), 1u);

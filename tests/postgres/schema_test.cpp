@@ -4,9 +4,11 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
+#include "server/account_state.h"
 #include "server/cli_options.h"
 #include "server/game_server.h"
 #include "server/pg_account_store.h"
@@ -80,6 +82,67 @@ TEST_F(PostgresSchema, NewerSchemaIsRefusedWithAReason) {
     GameServer server;
     EXPECT_FALSE(server.start(config));
     EXPECT_NE(server.lastError().find("newer"), std::string::npos) << server.lastError();
+}
+
+// Brings a database of the current layout back to version 1, the first release's layout.
+constexpr const char* kBackToVersionOne = R"sql(
+ALTER TABLE accounts DROP COLUMN battle_flags, DROP COLUMN collect_time_ms, DROP COLUMN sign_in_times;
+DROP FUNCTION velmora_expect_rows;
+DELETE FROM schema_version WHERE version > 1;
+)sql";
+
+TEST_F(PostgresSchema, AnOlderDatabaseGetsTheNewColumnsAndKeepsItsAccounts) {
+    { PostgresAccountStore first(cluster->uri(), 1); }
+    int64_t uid = 0;
+    {
+        PgConnection db(cluster->uri());
+        db.run(kBackToVersionOne);
+        uid = db.exec("INSERT INTO accounts (token_digest, coin, power, power_time_ms, level, created_ms) "
+                      "VALUES ('digest', 900, 30, 5000, 7, 4000) RETURNING uid")
+                  .int64(0, 0);
+    }
+    PostgresAccountStore upgraded(cluster->uri(), 1);
+    std::optional<AccountState> old = upgraded.load(uid);
+    ASSERT_TRUE(old);
+    EXPECT_EQ(old->coin, 900);
+    EXPECT_EQ(old->level, 7);
+    EXPECT_EQ(old->battleFlags, 0);
+    EXPECT_EQ(old->collectTimeMs, 4000) << "accrual of an older account counts from its opening";
+    EXPECT_TRUE(old->signInTimesMs.empty());
+
+    PgConnection db(cluster->uri());
+    EXPECT_EQ(db.exec("SELECT MAX(version) FROM schema_version").int64(0, 0), PgSchema::currentVersion());
+    LoginResult fresh = upgraded.login("fresh", "digest2", 77000);
+    std::optional<AccountState> opened = upgraded.load(fresh.uid);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->collectTimeMs, 77000) << "a new account collects from its opening";
+}
+
+TEST_F(PostgresSchema, TheGrownAccountRecordRoundTrips) {
+    PostgresAccountStore store(cluster->uri(), 1);
+    LoginResult opened = store.login("grown", "digest", 1000);
+    ChangeRequest request;
+    request.uid = opened.uid;
+    request.path = "/qeno/game/api/recharge/coin";
+    request.remark = "test";
+    request.nowMs = 2000;
+    const std::vector<int64_t> claims = {1500, -3, 1999999999999};
+    ApiAnswer answer = store.change(request, [&](AccountState& s) {
+        s.battleFlags = BattleFlags::kWinPowerDue | BattleFlags::kWinLevelDue;
+        s.collectTimeMs = 1750;
+        s.signInTimesMs = claims;
+        RuleOutcome outcome;
+        outcome.apply = true;
+        outcome.answer.status = 200;
+        outcome.answer.body = {{"code", 200}};
+        return outcome;
+    });
+    EXPECT_EQ(answer.status, 200);
+    std::optional<AccountState> loaded = store.load(opened.uid);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->battleFlags, BattleFlags::kWinPowerDue | BattleFlags::kWinLevelDue);
+    EXPECT_EQ(loaded->collectTimeMs, 1750);
+    EXPECT_EQ(loaded->signInTimesMs, claims);
 }
 
 TEST(PostgresCommandLine, DbTakesAConnectionUri) {
