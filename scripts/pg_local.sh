@@ -6,9 +6,23 @@
 #   bash scripts/pg_local.sh start [--tcp PORT]   # prints the folder and the URI
 #   bash scripts/pg_local.sh stop FOLDER          # stops it and removes the folder
 #
+# The cluster trusts every connection (no password). Its socket folder is the owner's
+# alone, but --tcp opens 127.0.0.1:PORT to every user and program on this machine, each
+# of whom may then connect as the superuser: use it only on a machine of your own.
+#
 #   uri=$(bash scripts/pg_local.sh start | sed -n 's/^uri: //p')
 #   build/velmora-server --port 8081 --db "$uri" & build/velmora-server --port 8082 --db "$uri" &
 set -euo pipefail
+
+usage() {
+  cat <<'TEXT'
+usage: bash scripts/pg_local.sh start [--tcp PORT] | stop FOLDER
+  start         a throwaway cluster on a Unix socket in its own folder; prints the folder and URI
+  --tcp PORT    also listen on 127.0.0.1:PORT. WARNING: the cluster trusts every connection,
+                so any user or program on this machine can then connect as the superuser
+  stop FOLDER   stops the cluster start made and removes its folder
+TEXT
+}
 
 bin=""
 for candidate in $(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V); do
@@ -30,6 +44,9 @@ case "${1:-}" in
     if [ "${2:-}" = "--tcp" ]; then
       tcp="${3:?--tcp needs a port}"
       case "$tcp" in *[!0-9]*|"") echo "pg_local: --tcp needs a port number" >&2; exit 2;; esac
+    fi
+    if [ -n "$tcp" ]; then
+      echo "pg_local: warning: 127.0.0.1:$tcp trusts every connection; any local user can connect as the superuser" >&2
     fi
     folder="$(mktemp -d /tmp/velmora-pg-XXXXXX)"
     [ "$(id -u)" -eq 0 ] && chown postgres: "$folder"
@@ -54,8 +71,11 @@ case "${1:-}" in
     rm -rf "$folder"
     echo "stopped and removed $folder"
     ;;
+  -h|--help|help)
+    usage
+    ;;
   *)
-    echo "usage: bash scripts/pg_local.sh start [--tcp PORT] | stop FOLDER" >&2
+    usage >&2
     exit 2
     ;;
 esac
