@@ -245,6 +245,12 @@ bool SdlRenderer::copyTurnedQuad(const Texture& texture, const SDL_Vertex* c) {
     return true;
 }
 
+void SdlRenderer::setViewport(const SDL_Rect* rect) {
+    // Triangles queued so far belong to the area they were queued for.
+    flush();
+    SDL_RenderSetViewport(renderer_, rect);
+}
+
 void SdlRenderer::endFrame() {
     flush();
     last_ = current_;
@@ -254,6 +260,8 @@ void SdlRenderer::endFrame() {
 bool SdlRenderer::endFrameWithScreenshot(const std::string& path) {
     flush();
     last_ = current_;
+    // The picture is the whole output, bars included (SDL reads only the viewport).
+    SDL_RenderSetViewport(renderer_, nullptr);
     const int w = outputWidth(), h = outputHeight();
     bool saved = false;
     // Read in the byte order the PNG writer takes (RGBA), so the frame is copied once and

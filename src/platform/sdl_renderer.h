@@ -28,6 +28,7 @@ public:
     void drawTriangles(const Texture* texture, const SDL_Vertex* vertices, int vertexCount,
                        const int* indices, int indexCount) override;
     void endFrame() override;
+    void setViewport(const SDL_Rect* rect) override;
     bool endFrameWithScreenshot(const std::string& path) override;
     bool drawsPixels() const override { return true; }
     void idleFrame() override;

@@ -86,4 +86,9 @@ void SdlWindow::setFullscreen(bool on) {
         log::warn(std::string("cannot change fullscreen: ") + SDL_GetError());
 }
 
+void SdlWindow::setSize(int width, int height) {
+    if (isFullscreen()) setFullscreen(false);
+    SDL_SetWindowSize(window_, width, height);
+}
+
 }  // namespace velmora

@@ -22,6 +22,8 @@
 #include "platform/sdl_window.h"
 #include "server/game_server.h"
 #include "shell/command_line.h"
+#include "shell/game_service_clock.h"
+#include "shell/replay_header.h"
 #include "shell/scene_flow.h"
 #include "shell/script_keys.h"
 #include "shell/splash_scene.h"
@@ -71,22 +73,23 @@ GameRuntime::~GameRuntime() {
 bool GameRuntime::init(std::string& error) {
     // Until the machine itself fails, a failure is a refused option or script.
     initExitCode_ = kUsageExitCode;
-    services_ = RuntimeServices::create(options_, overrides_.services, error);
-    if (!services_) return false;
-    resources::setRoot(services_->resRoot());
-
+    // A recording's header sets the run up as it was recorded, so it comes before anything
+    // that reads the seed, the clock or the frame size.
     if (!options_.scriptPath.empty()) {
         ScriptParseResult parsed = loadScriptFile(options_.scriptPath);
         if (!parsed.ok) {
             error = "velmora: " + parsed.error;
             return false;
         }
+        if (!applyReplayHeader(parsed.options, options_.scriptPath, options_, error)) {
+            error = "velmora: " + error;
+            return false;
+        }
         script_ = std::make_unique<ScriptPlayer>(std::move(parsed.steps));
     }
-    if (!options_.recordPath.empty() && !recorder_.open(options_.recordPath)) {
-        error = "velmora: bad value '" + options_.recordPath + "' for '--record': the file cannot be written";
-        return false;
-    }
+    services_ = RuntimeServices::create(options_, overrides_.services, error);
+    if (!services_) return false;
+    resources::setRoot(services_->resRoot());
     if (!options_.screenshotDir.empty()) {
         std::error_code ec;
         fs::create_directories(options_.screenshotDir, ec);
@@ -98,6 +101,11 @@ bool GameRuntime::init(std::string& error) {
     initExitCode_ = kMachineFailureExitCode;
     if (!initVideo(error)) return false;
     director_ = std::make_unique<Director>(window_ ? window_->renderer() : *offscreen_);
+    if (!options_.recordPath.empty() && !openRecording()) {
+        initExitCode_ = kUsageExitCode;
+        error = "velmora: bad value '" + options_.recordPath + "' for '--record': the file cannot be written";
+        return false;
+    }
     loop_ = std::make_unique<FrameLoop>([this](double dt) { tick(dt); });
     if (options_.fixedDt) loop_->setFixedDt(*options_.fixedDt);
 
@@ -107,6 +115,22 @@ bool GameRuntime::init(std::string& error) {
     if (!initEmbeddedServer(error)) return false;
     initExitCode_ = 0;
     return true;
+}
+
+bool GameRuntime::openRecording() {
+    ReplaySettings settings;
+    settings.seed = services_->seed();
+    // The services follow the game's time whenever a run is recorded.
+    settings.startTime = services_->clockStart().value_or(services_->clock().nowSeconds());
+    // A live run ticks in steps of exactly 1/60 s; its replay must add up the same steps.
+    settings.fixedDt = options_.fixedDt.value_or(FrameLoop::kTickSeconds);
+    const Renderer& frame = window_ ? window_->renderer() : *offscreen_;
+    settings.width = frame.outputWidth() > 0 ? frame.outputWidth() : options_.width;
+    settings.height = frame.outputHeight() > 0 ? frame.outputHeight() : options_.height;
+    settings.battleLevel = options_.battleLevel;
+    settings.planeKind = options_.planeKind;
+    settings.subweaponKind = options_.subweaponKind;
+    return recorder_.open(options_.recordPath, replayHeaderLines(settings));
 }
 
 bool GameRuntime::initVideo(std::string& error) {
@@ -164,6 +188,8 @@ bool GameRuntime::initEmbeddedServer(std::string& error) {
         server::ServerConfig config;
         config.dbPath = (fs::path(folder) / kEmbeddedServerDb).string();
         config.threads = kEmbeddedServerThreads;
+        // The service keeps the game's time: a chosen start or fixed steps reach it too.
+        config.clock = std::make_shared<GameServiceClock>(services_->clock());
         server_ = std::make_unique<server::GameServer>();
         if (!server_->start(config)) {
             error = "velmora: the embedded game service cannot start: " + server_->lastError();
@@ -194,9 +220,11 @@ void GameRuntime::start() {
 }
 
 void GameRuntime::tick(double dt) {
+    // Steps due by now arrive before the tick, where a player's input of this moment would
+    // have arrived (between frames), so a recording replays tick for tick.
+    if (script_) script_->advanceTo(gameTime_, *this);
     gameTime_ += dt;
     services_->setGameTime(gameTime_);
-    if (script_) script_->advanceTo(gameTime_, *this);
     director_->step(static_cast<float>(dt));
     services_->http().poll();
     services_->host().poll();
@@ -237,6 +265,14 @@ void GameRuntime::handleInput(const InputEvent& e) {
         case InputEvent::Kind::KeyUp:
             recorder_.key(gameTime_, scriptKeyOf(e.key), e.kind == InputEvent::Kind::KeyDown);
             break;
+        case InputEvent::Kind::Resized: {
+            // Pixels, not window points: what the frame really became.
+            const Renderer& frame = window_ ? window_->renderer() : *offscreen_;
+            const int w = frame.outputWidth() > 0 ? frame.outputWidth() : e.width;
+            const int h = frame.outputHeight() > 0 ? frame.outputHeight() : e.height;
+            recorder_.resize(gameTime_, w, h);
+            break;
+        }
         case InputEvent::Kind::TouchDown:
         case InputEvent::Kind::TouchMove:
         case InputEvent::Kind::TouchUp: {
@@ -272,7 +308,8 @@ int GameRuntime::run() {
         if (!window_ && !options_.fixedDt) std::this_thread::sleep_until(now + framePeriod);
     }
     double seconds = std::chrono::duration<double>(Steady::now() - madeAt_).count();
-    log::info("run ended: " + std::to_string(frames_) + " frames, " + std::to_string(loop_->ticks()) + " ticks, " +
+    log::info("run ended: " + std::to_string(frames_) + " frames (" + std::to_string(director_->getFramesDrawn()) +
+              " drawn), " + std::to_string(loop_->ticks()) + " ticks, " +
               std::to_string(static_cast<int>(gameTime_ * 1000 + 0.5)) + " ms of game time in " +
               std::to_string(static_cast<int>(seconds * 1000 + 0.5)) + " ms");
     if (screenshotFailed_) {
@@ -305,6 +342,20 @@ bool GameRuntime::saveScreenshot(const std::string& name) {
     bool ok = director_->saveScreenshot(path);
     if (ok) log::info("screenshot " + path);
     return ok;
+}
+
+void GameRuntime::resizeFrame(int width, int height) {
+    if (window_) {
+        // The window manager answers with a size event, which the next frame delivers.
+        window_->setSize(width, height);
+        return;
+    }
+    if (!offscreen_->resizeOutput(width, height)) return;
+    InputEvent e;
+    e.kind = InputEvent::Kind::Resized;
+    e.width = width;
+    e.height = height;
+    handleInput(e);
 }
 
 void GameRuntime::scriptKey(ScriptKey key, bool pressed) { sendKey(keyOfScriptKey(key), pressed); }

@@ -88,6 +88,9 @@ public:
     // Input as a player gives it, in design points; delivered at once.
     void sendKey(KeyCode key, bool pressed);
     void sendTouch(TouchPhase phase, Vec2 designPoint);
+    // The frame becomes this many pixels: a window is resized, a headless frame too; the
+    // layout stays and is scaled into it.
+    void resizeFrame(int width, int height);
     // Draws the running scene into "<screenshot dir>/<name>.png".
     bool saveScreenshot(const std::string& name);
     std::string screenshotPath(const std::string& name) const;
@@ -97,10 +100,12 @@ public:
     void scriptTouch(ScriptAction phase, double x, double y) override;
     bool scriptScreenshot(const std::string& name) override;
     void scriptQuit() override { quit_ = true; }
+    void scriptResize(int width, int height) override { resizeFrame(width, height); }
 
 private:
     bool initVideo(std::string& error);
     bool initEmbeddedServer(std::string& error);
+    bool openRecording();
     void handleInput(const InputEvent& event);
     void pollInput();
     bool scriptTimeIsUp() const;

@@ -74,7 +74,7 @@ TEST_F(WindowTest, FullscreenTogglesBackAndForth) {
     EXPECT_FALSE(window->isFullscreen());
 }
 
-TEST_F(WindowTest, AResizeOfTheWindowReappliesThePolicy) {
+TEST_F(WindowTest, AResizeOfTheWindowKeepsTheLayoutAndLetterboxesIt) {
     Director director(window->renderer());
     InputMapper mapper;
     SDL_SetWindowSize(window->sdl(), 400, 800);
@@ -87,8 +87,10 @@ TEST_F(WindowTest, AResizeOfTheWindowReappliesThePolicy) {
         director.handleInput(ev);
     }
     ASSERT_TRUE(resized);
-    EXPECT_EQ(director.resolution().policy, ResolutionPolicy::FitHeight);  // 0.5 wide per high
-    EXPECT_EQ(director.getVisibleSize(), Size(540, 1080));
+    // Laid out for 640x360 at start; 400 wide shows the whole 16:9 picture 225 high, centred.
+    EXPECT_EQ(director.resolution().policy, ResolutionPolicy::FitWidth);
+    EXPECT_EQ(director.getVisibleSize(), Size(1920, 1080));
+    EXPECT_EQ(director.resolution().viewport, (PixelRect{0, 287, 400, 225}));
 }
 
 }  // namespace
