@@ -78,8 +78,9 @@ TEST_P(Refit, KeepsTheStartLayoutScaledEvenlyWithBars) {
     EXPECT_NEAR(bottomRight.x, c.viewport.x + c.viewport.width, 0.5f);
     EXPECT_NEAR(bottomRight.y, c.viewport.y + c.viewport.height, 0.5f);
     const Vec2 centre = r.frameFractionToDesign(0.5f, 0.5f);
-    EXPECT_NEAR(centre.x, 960, 1.0f);
-    EXPECT_NEAR(centre.y, 540, 1.0f);
+    // Within a pixel: the viewport sits on whole pixels.
+    EXPECT_NEAR(centre.x, 960, 1.0f / r.scale);
+    EXPECT_NEAR(centre.y, 540, 1.0f / r.scale);
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, Refit,
