@@ -14,7 +14,7 @@ struct LaunchOptions {
     static constexpr int kDefaultHeight = 720;
     // Where the wall clock of a --fixed-dt run without --start-time begins:
     // 2026-12-23T08:00:00Z, so such runs are the same whenever they are started.
-    static constexpr int64_t kFixedDtStartTime = 1797926400;
+    static constexpr int64_t kFixedDtStartTime = 1798012800;
 
     std::string dataDir;          // empty: the player's own data folder
     std::string resDir;           // empty: the resources the build drew
