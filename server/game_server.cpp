@@ -8,6 +8,7 @@
 
 #include "server/account_api.h"
 #include "server/api_router.h"
+#include "server/database_check.h"
 #include "server/log_api.h"
 #include "server/server_clock.h"
 #include "server/server_log.h"
@@ -48,6 +49,14 @@ bool GameServer::start(const ServerConfig& config) {
         return false;
     }
     clock_ = config_.clock ? config_.clock : std::make_shared<SystemServerClock>();
+    databaseDamaged_ = false;
+    if (std::optional<std::string> damage = findDatabaseDamage(config_.dbPath)) {
+        databaseDamaged_ = true;
+        lastError_ = "the database " + config_.dbPath + " is damaged (" + *damage +
+                     "); move it aside or restore it from a backup, then start again (a missing database is "
+                     "made afresh, without the accounts)";
+        return false;
+    }
     try {
         store_ = std::make_unique<SqliteAccountStore>(config_.dbPath);
     } catch (const StoreError& error) {

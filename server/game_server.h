@@ -41,6 +41,8 @@ public:
     // "http://host:port", the base URL the game's client is given.
     std::string baseUrl() const;
     const std::string& lastError() const { return lastError_; }
+    // Whether the last start() was refused because the database file is damaged.
+    bool databaseDamaged() const { return databaseDamaged_; }
     bool running() const { return port_ != 0; }
     // Stops accepting, lets running requests finish and joins the service's threads.
     void stop();
@@ -56,6 +58,7 @@ private:
     int port_ = 0;
     int listenSocket_ = -1;
     std::string lastError_;
+    bool databaseDamaged_ = false;
 };
 
 }  // namespace velmora::server

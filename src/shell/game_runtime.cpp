@@ -12,9 +12,11 @@
 #include "engine/frame_loop.h"
 #include "engine/resource_root.h"
 #include "engine/scene.h"
+#include "dialogs/toast.h"
 #include "host/data_point.h"
 #include "net/net_context.h"
 #include "net/service_urls.h"
+#include "platform/file_aside.h"
 #include "platform/headless_renderer.h"
 #include "platform/input_mapper.h"
 #include "platform/log.h"
@@ -40,6 +42,9 @@ constexpr int32_t kAnalyticsAppStarted = 1;
 constexpr std::size_t kEmbeddedServerThreads = 4;
 constexpr const char* kEmbeddedServerDb = "service.sqlite";
 constexpr int kMachineFailureExitCode = 1;
+// The notice that saved progress could not be read.
+constexpr float kNoticeFontSize = 40;
+constexpr float kNoticeSeconds = 4;
 
 }  // namespace
 
@@ -113,6 +118,7 @@ bool GameRuntime::init(std::string& error) {
     setGameSceneFactory([] { return battle::GameScene::createScene(); });
     net::processNetContext().transport = &services_->http();
     if (!initEmbeddedServer(error)) return false;
+    progressLostNotice_ = progressLostNotice_ || services_->profileMovedAside();
     initExitCode_ = 0;
     return true;
 }
@@ -191,7 +197,22 @@ bool GameRuntime::initEmbeddedServer(std::string& error) {
         // The service keeps the game's time: a chosen start or fixed steps reach it too.
         config.clock = std::make_shared<GameServiceClock>(services_->clock());
         server_ = std::make_unique<server::GameServer>();
-        if (!server_->start(config)) {
+        bool started = server_->start(config);
+        if (!started && server_->databaseDamaged()) {
+            // Like the profile, a damaged service database is kept for a look and play
+            // goes on with a fresh one; the player is told the saved progress is gone.
+            const std::string aside = moveFileAside(config.dbPath);
+            if (aside.empty()) {
+                error = "velmora: the embedded game service cannot start: " + server_->lastError() +
+                        "; it cannot be moved aside either";
+                return false;
+            }
+            log::error("game service database " + config.dbPath + " is damaged; kept as " + aside +
+                       ", starting with a fresh one");
+            progressLostNotice_ = true;
+            started = server_->start(config);
+        }
+        if (!started) {
             error = "velmora: the embedded game service cannot start: " + server_->lastError();
             return false;
         }
@@ -219,6 +240,16 @@ void GameRuntime::start() {
     }
 }
 
+void GameRuntime::showPendingNotice() {
+    // On the first screen after the splash, above everything on it.
+    const auto& scene = director_->getRunningScene();
+    if (!scene || director_->hasPendingScene() || dynamic_cast<SplashScene*>(scene.get()) != nullptr) return;
+    progressLostNotice_ = false;
+    progressLostNoticeGiven_ = true;
+    scene->addChild(Toast::createToast(STR_SAVED_PROGRESS_UNREADABLE, kNoticeFontSize, kNoticeSeconds),
+                    Toast::kTopmostZOrder);
+}
+
 void GameRuntime::tick(double dt) {
     // Steps due by now arrive before the tick, where a player's input of this moment would
     // have arrived (between frames), so a recording replays tick for tick.
@@ -226,6 +257,7 @@ void GameRuntime::tick(double dt) {
     gameTime_ += dt;
     services_->setGameTime(gameTime_);
     director_->step(static_cast<float>(dt));
+    if (progressLostNotice_) showPendingNotice();
     services_->http().poll();
     services_->host().poll();
     if (director_->isEnding()) quit_ = true;

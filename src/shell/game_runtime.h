@@ -84,6 +84,8 @@ public:
     ProcessObjects& objects() { return objects_; }
     // The embedded game service's base URL; empty when --server named another one.
     std::string embeddedServerUrl() const;
+    // Whether the player was told that saved progress could not be read.
+    bool progressLostNoticeShown() const { return progressLostNoticeGiven_; }
 
     // Input as a player gives it, in design points; delivered at once.
     void sendKey(KeyCode key, bool pressed);
@@ -106,6 +108,8 @@ private:
     bool initVideo(std::string& error);
     bool initEmbeddedServer(std::string& error);
     bool openRecording();
+    // Shows the notice that saved progress could not be read, once a screen is up.
+    void showPendingNotice();
     void handleInput(const InputEvent& event);
     void pollInput();
     bool scriptTimeIsUp() const;
@@ -131,6 +135,8 @@ private:
     long long frames_ = 0;
     bool quit_ = false;
     bool screenshotFailed_ = false;
+    bool progressLostNotice_ = false;  // a damaged profile or service database was moved aside
+    bool progressLostNoticeGiven_ = false;
     int initExitCode_ = 0;
 };
 

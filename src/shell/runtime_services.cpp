@@ -62,7 +62,9 @@ std::unique_ptr<RuntimeServices> RuntimeServices::create(const LaunchOptions& op
         if (s->dataFolder_) {
             log::openFile(s->dataFolder_->logPath().string());
             s->logFileOpen_ = true;
-            s->ownStore_ = SqliteKeyValueStore::open(s->dataFolder_->storePath().string());
+            auto sqlite = SqliteKeyValueStore::open(s->dataFolder_->storePath().string());
+            s->profileMovedAside_ = sqlite && !sqlite->movedAsideTo().empty();
+            s->ownStore_ = std::move(sqlite);
         } else {
             log::warn("no data folder (" + why + "); the profile lives in memory for this run");
         }

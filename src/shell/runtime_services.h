@@ -55,6 +55,8 @@ public:
 
     // With --fixed-dt the wall clock follows the game; the frame loop reports its time here.
     void setGameTime(double seconds);
+    // Whether a damaged profile file was kept aside at start and the profile began empty.
+    bool profileMovedAside() const { return profileMovedAside_; }
     // The seed the random source started from (a recording's header keeps it).
     uint64_t seed() const { return seed_; }
     // The second the game's clock started at, when it follows the game's time.
@@ -69,6 +71,7 @@ private:
     std::string resRoot_;
     bool logFileOpen_ = false;
     uint64_t seed_ = 0;
+    bool profileMovedAside_ = false;
 
     std::unique_ptr<Clock> systemClock_;
     Clock* machineClock_ = nullptr;  // the system clock, or the test's stand-in
