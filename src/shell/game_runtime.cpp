@@ -16,6 +16,7 @@
 #include "host/data_point.h"
 #include "net/net_context.h"
 #include "net/service_urls.h"
+#include "platform/controls_file.h"
 #include "platform/file_aside.h"
 #include "platform/headless_renderer.h"
 #include "platform/input_mapper.h"
@@ -149,6 +150,8 @@ bool GameRuntime::initVideo(std::string& error) {
     }
     sdlStarted_ = true;
     mapper_ = std::make_unique<InputMapper>();
+    if (services_->dataFolder())
+        mapper_->setBindings(loadControlsFile((services_->dataFolder()->root() / kControlsFileName).string()));
     if (options_.headless) {
         if (overrides_.drawPixels) {
             offscreen_ = HeadlessRenderer::create(options_.width, options_.height);
