@@ -150,6 +150,7 @@ bool GameRuntime::initVideo(std::string& error) {
     }
     sdlStarted_ = true;
     mapper_ = std::make_unique<InputMapper>();
+    mapper_->setFrameSize(options_.width, options_.height);
     if (services_->dataFolder())
         mapper_->setBindings(loadControlsFile((services_->dataFolder()->root() / kControlsFileName).string()));
     if (options_.headless) {
@@ -386,6 +387,8 @@ void GameRuntime::resizeFrame(int width, int height) {
         return;
     }
     if (!offscreen_->resizeOutput(width, height)) return;
+    // Mouse positions of a headless run are fractions of this frame.
+    mapper_->setFrameSize(width, height);
     InputEvent e;
     e.kind = InputEvent::Kind::Resized;
     e.width = width;
