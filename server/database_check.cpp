@@ -15,6 +15,15 @@ bool isDamageCode(int rc) {
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT;
 }
 
+// SQLite's verdict runs over many lines; a message keeps the first few, on one line.
+std::string oneLine(std::string text) {
+    constexpr size_t kMaxLength = 200;
+    for (char& c : text)
+        if (c == '\n') c = ' ';
+    if (text.size() > kMaxLength) text = text.substr(0, kMaxLength) + "...";
+    return text;
+}
+
 }  // namespace
 
 std::optional<std::string> findDatabaseDamage(const std::string& path) {
@@ -33,7 +42,7 @@ std::optional<std::string> findDatabaseDamage(const std::string& path) {
             if (rc == SQLITE_ROW) {
                 const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
                 std::string text = verdict ? verdict : "";
-                if (text != "ok") damage = "its pages fail the check: " + text;
+                if (text != "ok") damage = "its pages fail the check: " + oneLine(text);
                 rc = SQLITE_OK;
             }
         }
