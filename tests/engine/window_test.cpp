@@ -4,6 +4,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <chrono>
+
 #include "engine/director.h"
 #include "engine/layer_color.h"
 #include "engine/scene.h"
@@ -91,6 +93,31 @@ TEST_F(WindowTest, AResizeOfTheWindowKeepsTheLayoutAndLetterboxesIt) {
     EXPECT_EQ(director.resolution().policy, ResolutionPolicy::FitWidth);
     EXPECT_EQ(director.getVisibleSize(), Size(1920, 1080));
     EXPECT_EQ(director.resolution().viewport, (PixelRect{0, 287, 400, 225}));
+}
+
+// Where vsync does not hold presents back (the dummy driver here, a virtual X server for a
+// player), the window still shows at most one frame per refresh, drawn or idle: a changing
+// screen presents no faster than the display could show it.
+TEST_F(WindowTest, FramesArePacedToOneARefreshWithoutVsync) {
+    auto& sdl = static_cast<SdlRenderer&>(window->renderer());
+    ASSERT_GT(sdl.refreshPeriod(), 0.0);
+    sdl.setRefreshPeriod(1.0 / 60.0);
+    Director director(window->renderer());
+    auto scene = Scene::create();
+    auto colour = LayerColor::create(Color4B(255, 0, 0, 255));
+    scene->addChild(colour);
+    director.runWithScene(scene);
+    director.render();
+    constexpr int kFrames = 12;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kFrames; ++i) {
+        colour->setOpacity(static_cast<uint8_t>(100 + i));  // a new picture every frame
+        ASSERT_TRUE(director.render());
+        ASSERT_FALSE(director.render());  // an idle frame waits its refresh too
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // Two frames a round, a sixtieth of a second each, less a refresh of slack for the first.
+    EXPECT_GE(seconds, (2 * kFrames - 1) / 60.0);
 }
 
 }  // namespace
