@@ -4,10 +4,11 @@
 
 #include "battle/alien.h"
 #include "battle/battle_frames.h"
-#include "battle/battle_sound.h"
+#include "sound/sound_effects.h"
 #include "battle/mweapon_sprite.h"
 #include "engine/director.h"
 #include "host/ad_mob_util.h"
+#include "host/host_objects.h"
 #include "model/global_data.h"
 #include "model/process_state.h"
 
@@ -31,7 +32,7 @@ void GameLayer::ctor(std::optional<int> planeKind) {
     GlobalData& data = *globalData;
     const Size2 visible = data.visibleSize();
     screen_ = Size(static_cast<float>(visible.width), static_cast<float>(visible.height));
-    reports_ = std::make_unique<DataReportUtils>(data.hostBridge());
+    reports_ = std::make_unique<DataReportUtils>(activeHostBridge());
     loop_ = std::make_unique<BattleLoop>(data, *reports_, *this);
 
     // 1. What the battle began with, and held until the screen is ready.

@@ -1,19 +1,18 @@
-#include "battle/practice_start.h"
+#include "shell/practice_start.h"
 
 #include "battle/game_scene.h"
 #include "model/global_data.h"
 #include "model/process_state.h"
 #include "platform/log.h"
-#include "shell/scene_flow.h"
 
-namespace velmora::battle {
+namespace velmora::shell {
 
 namespace {
 // Where the hub puts the craft: half the screen width, 35 % of its height.
 constexpr double kStartHeightShare = 0.35;
 }
 
-std::shared_ptr<Scene> createPracticeStart(const shell::LaunchOptions& options) {
+std::shared_ptr<Scene> createPracticeStart(const LaunchOptions& options) {
     if (!options.battleLevel || globalData == nullptr) return nullptr;
     GlobalData& data = *globalData;
     const int level = *options.battleLevel;
@@ -29,9 +28,7 @@ std::shared_ptr<Scene> createPracticeStart(const shell::LaunchOptions& options) 
     log::info("practice battle: level " + std::to_string(level) + ", plane " +
               std::to_string(options.planeKind.value_or(data.getPlayerPlaneKind())) + ", sub-weapon " +
               std::to_string(data.getPlayerWeaponKind()));
-    return GameScene::createScene(options.planeKind);
+    return battle::GameScene::createScene(options.planeKind);
 }
 
-void registerPracticeStart() { setPracticeStartFactory(createPracticeStart); }
-
-}  // namespace velmora::battle
+}  // namespace velmora::shell
