@@ -29,6 +29,8 @@ std::string oneLine(std::string text) {
 std::optional<std::string> findDatabaseDamage(const std::string& path) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+    // An empty file holds no accounts any more; starting over on it would hide the loss.
+    if (std::filesystem::file_size(path, ec) == 0 && !ec) return "it is empty";
     sqlite3* db = nullptr;
     // Read and write but never create: the check must not make a file, nor change one.
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);

@@ -196,6 +196,7 @@ bool GameRuntime::initEmbeddedServer(std::string& error) {
                                     .string();
             std::error_code ec;
             fs::create_directories(serverScratchDir_, ec);
+            fs::permissions(serverScratchDir_, fs::perms::owner_all, ec);
             folder = serverScratchDir_;
         }
         server::ServerConfig config;
@@ -203,6 +204,9 @@ bool GameRuntime::initEmbeddedServer(std::string& error) {
         config.threads = kEmbeddedServerThreads;
         // The service keeps the game's time: a chosen start or fixed steps reach it too.
         config.clock = std::make_shared<GameServiceClock>(services_->clock());
+        // The player of the embedded service is alone with it: a payment the host reports
+        // is credited as the game has always done.
+        config.acceptUnverifiedPayments = true;
         server_ = std::make_unique<server::GameServer>();
         bool started = server_->start(config);
         if (!started && server_->databaseDamaged()) {

@@ -25,6 +25,7 @@ struct LaunchOptions {
     int height = kDefaultHeight;
     bool sizeGiven = false;       // --size was given (a replay's own size yields to it)
     bool headless = false;
+    bool headlessSound = false;   // a headless run still opens SDL's audio driver (recording the mix)
     std::string scriptPath;
     std::string recordPath;
     std::string screenshotDir;    // empty: the current folder

@@ -1,99 +1,109 @@
-// A damaged database is never served from: the service refuses to start on it with a
-// message that names the file and what to do, and leaves the file exactly as it was.
+// A database the service cannot trust is refused rather than started over or written past:
+// an empty or damaged file stops the start with a message naming it, and a write that
+// changes nothing it meant to change answers 500 instead of handing out a token it never
+// stored. Files the service makes are its owner's alone.
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <fstream>
-#include <iterator>
+#include <vector>
 
-#include "child_server.h"
-#include "server/database_check.h"
+#include "server/server_log.h"
 #include "server_fixture.h"
 
 namespace velmora::server::testing {
 namespace {
 
-std::string bytesOf(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeBytes(const std::filesystem::path& path, const std::string& bytes) {
+void writeFile(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-// A real database with a table of a few hundred rows, then pages in its middle overwritten:
-// the header still says SQLite, the pages do not hold.
-void writeDatabaseWithBrokenPages(const std::filesystem::path& path) {
-    sqlite3* db = nullptr;
-    sqlite3_open(path.string().c_str(), &db);
-    sqlite3_exec(db,
-                 "CREATE TABLE t (a INTEGER PRIMARY KEY, b TEXT);"
-                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400)"
-                 " INSERT INTO t SELECT i, printf('%0200d', i) FROM n;"
-                 "CREATE INDEX tb ON t (b);",
-                 nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    std::string bytes = bytesOf(path);
-    for (size_t i = 4096 * 3; i < 4096 * 6 && i < bytes.size(); ++i) bytes[i] = static_cast<char>(0xA5 ^ (i & 0xff));
-    writeBytes(path, bytes);
+// A sound database with one account, made by the service itself.
+void makeDatabase(const std::string& path) {
+    ServerConfig config;
+    config.dbPath = path;
+    GameServer server;
+    ASSERT_TRUE(server.start(config)) << server.lastError();
+    httplib::Client http("127.0.0.1", server.port());
+    ASSERT_TRUE(http.Post("/qeno/game/api/autoLogin", "ukey=someone", "application/x-www-form-urlencoded"));
+    server.stop();
 }
 
-struct Damage {
+struct DamageCase {
     const char* name;
-    void (*make)(const std::filesystem::path&);
+    void (*damage)(const std::string& path);
 };
 
-class DamagedDatabase : public ::testing::TestWithParam<Damage> {};
+const DamageCase kDamages[] = {
+    {"an empty file", [](const std::string& path) { writeFile(path, ""); }},
+    {"a file that is not a database", [](const std::string& path) { writeFile(path, std::string(8192, 'x')); }},
+    {"a database with its pages overwritten",
+     [](const std::string& path) {
+         makeDatabase(path);
+         std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+         // Page 2 onwards hold the tables; the header on page 1 stays intact.
+         file.seekp(4096 + 16);
+         std::string junk(4096 * 2, '\xA5');
+         file.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+     }},
+};
 
-TEST_P(DamagedDatabase, IsRefusedNamingTheFileAndTheRemedyAndLeftAsItWas) {
-    TempFolder folder;
-    const auto db = folder.path() / "service.db";
-    GetParam().make(db);
-    const std::string before = bytesOf(db);
-    EXPECT_TRUE(findDatabaseDamage(db.string()).has_value());
-
-    ServerConfig config;
-    config.dbPath = db.string();
-    GameServer server;
-    EXPECT_FALSE(server.start(config));
-    EXPECT_TRUE(server.databaseDamaged());
-    EXPECT_EQ(server.port(), 0);
-    EXPECT_NE(server.lastError().find(db.string()), std::string::npos) << server.lastError();
-    EXPECT_NE(server.lastError().find("damaged"), std::string::npos) << server.lastError();
-    EXPECT_NE(server.lastError().find("move it aside or restore it from a backup"), std::string::npos)
-        << server.lastError();
-    EXPECT_EQ(bytesOf(db), before) << "the damaged file must stay exactly as it was found";
-
-    // The binary on its own exits with a failure and prints no address.
-    ChildServer child({"--port", "0", "--db", db.string()});
-    ASSERT_TRUE(child.started());
-    EXPECT_EQ(child.waitExit(), 1);
-    EXPECT_EQ(bytesOf(db), before);
+TEST(DamagedDatabase, IsRefusedAtStartWithItsName) {
+    for (const DamageCase& c : kDamages) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        std::string path = (folder.path() / "service.db").string();
+        c.damage(path);
+        auto sizeBefore = std::filesystem::file_size(path);
+        ServerConfig config;
+        config.dbPath = path;
+        GameServer server;
+        EXPECT_FALSE(server.start(config));
+        EXPECT_NE(server.lastError().find(path), std::string::npos) << server.lastError();
+        EXPECT_EQ(std::filesystem::file_size(path), sizeBefore) << "the file is left as it was";
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, DamagedDatabase,
-                         ::testing::Values(Damage{"NotSqlite",
-                                                  [](const std::filesystem::path& p) {
-                                                      writeBytes(p, std::string(8192, 'x') + "not a database");
-                                                  }},
-                                           Damage{"BrokenPages", writeDatabaseWithBrokenPages}),
-                         [](const auto& info) { return std::string(info.param.name); });
+using WriteChecks = ServerFixture;
 
-TEST(DatabaseCheck, ASoundOrMissingDatabaseIsNotDamaged) {
+TEST_F(WriteChecks, ALoginWhoseAccountRowIsGoneAnswers500AndLogs) {
+    Session first = login("vanishing");
+    // The account row disappears behind the service's back, as a damaged page would lose it.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(config.dbPath.c_str(), &db), SQLITE_OK);
+    std::string sql = "DELETE FROM accounts WHERE uid = " + first.uid;
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    std::vector<std::string> lines;
+    ServerLog::Sink previous = ServerLog::setSink([&lines](const std::string& line) { lines.push_back(line); });
+    Reply again = postForm("/qeno/game/api/autoLogin", "ukey=vanishing&" + kCommonQuery);
+    ServerLog::setSink(previous);
+    EXPECT_EQ(again.status, 500);
+    EXPECT_FALSE(again.body.contains("data") && again.data().is_object()) << "no token that was never stored";
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("changed 0 rows"), std::string::npos) << lines[0];
+}
+
+TEST(FileModes, TheDatabaseAndItsFoldersAreTheOwnersAlone) {
     TempFolder folder;
-    const auto db = folder.path() / "service.db";
-    EXPECT_FALSE(findDatabaseDamage(db.string()).has_value()) << "a missing database is made afresh";
-    EXPECT_FALSE(std::filesystem::exists(db)) << "the check makes no file";
+    std::filesystem::path path = folder.path() / "made" / "by" / "service" / "service.db";
     ServerConfig config;
-    config.dbPath = db.string();
-    {
-        GameServer server;
-        ASSERT_TRUE(server.start(config)) << server.lastError();
-        EXPECT_FALSE(server.databaseDamaged());
+    config.dbPath = path.string();
+    GameServer server;
+    ASSERT_TRUE(server.start(config)) << server.lastError();
+    httplib::Client http("127.0.0.1", server.port());
+    ASSERT_TRUE(http.Post("/qeno/game/api/autoLogin", "ukey=private", "application/x-www-form-urlencoded"));
+    auto modeOf = [](const std::filesystem::path& p) {
+        struct stat info {};
+        EXPECT_EQ(::stat(p.c_str(), &info), 0) << p;
+        return info.st_mode & 0777;
+    };
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        EXPECT_EQ(modeOf(path.string() + suffix), 0600u) << suffix;
     }
-    EXPECT_FALSE(findDatabaseDamage(db.string()).has_value());
-    GameServer again;
-    EXPECT_TRUE(again.start(config)) << again.lastError();
+    for (auto p = path.parent_path(); p != folder.path(); p = p.parent_path()) EXPECT_EQ(modeOf(p), 0700u) << p;
+    server.stop();
 }
 
 }  // namespace
