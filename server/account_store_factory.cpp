@@ -17,6 +17,8 @@ std::unique_ptr<AccountStore> AccountStoreFactory::open(const std::string& datab
     return std::make_unique<SqliteAccountStore>(database);
 }
 
+bool AccountStoreFactory::isSqliteFile(const std::string& database) { return !PgConnection::isUri(database); }
+
 std::string AccountStoreFactory::describe(const std::string& database) {
     if (PgConnection::isUri(database)) return "PostgreSQL " + PgConnection::describe(database);
     return database;

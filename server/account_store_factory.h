@@ -17,6 +17,8 @@ public:
 
     // Raises StoreError when the database cannot be opened.
     static std::unique_ptr<AccountStore> open(const std::string& database, size_t workerThreads);
+    // Whether the setting names an SQLite file rather than a PostgreSQL database.
+    static bool isSqliteFile(const std::string& database);
     // The database for a log line: a URI's password never appears.
     static std::string describe(const std::string& database);
 };

@@ -8,6 +8,7 @@
 #include "server/account_store.h"
 #include "server/account_store_factory.h"
 #include "server/api_router.h"
+#include "server/database_check.h"
 #include "server/http_service.h"
 #include "server/log_api.h"
 #include "server/server_clock.h"
@@ -47,11 +48,22 @@ bool GameServer::start(const ServerConfig& config) {
     }
     clock_ = config_.clock ? config_.clock : std::make_shared<SystemServerClock>();
     const std::size_t threads = config_.threads == 0 ? coresAvailable() : config_.threads;
+    databaseDamaged_ = false;
     try {
         // A PostgreSQL store keeps one connection per thread that may use it at once.
         store_ = AccountStoreFactory::open(config_.dbPath, threads);
     } catch (const StoreError& error) {
         lastError_ = error.what();
+        // A damaged file is told from a locked or unreachable one, with what to do about it.
+        // (Only a file can be: PostgreSQL keeps its own pages, and a URI may hold a password.)
+        std::optional<std::string> damage;
+        if (AccountStoreFactory::isSqliteFile(config_.dbPath)) damage = findDatabaseDamage(config_.dbPath);
+        if (damage) {
+            databaseDamaged_ = true;
+            lastError_ = "the database " + config_.dbPath + " is damaged (" + *damage +
+                         "); move it aside or restore it from a backup, then start again (a missing database is "
+                         "made afresh, without the accounts)";
+        }
         return false;
     }
     context_ = std::make_unique<ServiceContext>(ServiceContext{*store_, *clock_, config_});
