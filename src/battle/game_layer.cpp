@@ -4,6 +4,8 @@
 
 #include "battle/alien.h"
 #include "battle/battle_frames.h"
+#include "battle/battle_requests.h"
+#include "battle/music.h"
 #include "battle/battle_sound.h"
 #include "battle/mweapon_sprite.h"
 #include "engine/director.h"
@@ -18,17 +20,30 @@ const char* const kBackground = "psd/MainBG.png";
 }
 
 GameLayer::GameLayer() = default;
-GameLayer::~GameLayer() = default;
+GameLayer::~GameLayer() {
+    if (requests_) requests_->cancel();
+}
 
 std::shared_ptr<GameLayer> GameLayer::createLayer(std::optional<int> planeKind) {
     auto layer = std::make_shared<GameLayer>();
     layer->ctor(planeKind);
     if (g_adManager != nullptr) g_adManager->hideAdMobUtil();
+    std::weak_ptr<GameLayer> weak = layer;
+    BattleRequests::Screen screen;
+    screen.showWaiting = [weak] {
+        if (auto l = weak.lock()) l->showWaitingMsgBox();
+    };
+    screen.showRetry = [weak] {
+        if (auto l = weak.lock()) l->showNetErrorMsgBox();
+    };
+    layer->requests_ = std::make_unique<BattleRequests>(weak, std::move(screen));
     return layer;
 }
 
 void GameLayer::ctor(std::optional<int> planeKind) {
     GlobalData& data = *globalData;
+    planeKindAsked_ = planeKind;
+    if (Director* director = Director::current()) focusLosses_ = director->focusLosses();
     const Size2 visible = data.visibleSize();
     screen_ = Size(static_cast<float>(visible.width), static_cast<float>(visible.height));
     reports_ = std::make_unique<DataReportUtils>(data.hostBridge());
@@ -84,7 +99,32 @@ void GameLayer::ctor(std::optional<int> planeKind) {
     loop_->start(std::move(aliens));
 }
 
-void GameLayer::update(float dt) { gameUpdate(dt); }
+void GameLayer::update(float dt) {
+    watchFocus();
+    gameUpdate(dt);
+}
+
+void GameLayer::watchFocus() {
+    Director* director = Director::current();
+    if (!director || director->focusLosses() == focusLosses_) return;
+    focusLosses_ = director->focusLosses();
+    onFocusLost();
+}
+
+void GameLayer::setPractice(PracticeRestore restore) {
+    practice_ = restore;
+    loop_->setPractice(true);
+}
+
+void GameLayer::endPractice() {
+    if (!practice_) return;
+    // The figures the practice start lent the battle go back, unsaved.
+    PlayerData& profile = globalData->getPlayerData();
+    profile.CurLevel = practice_->profileLevel;
+    profile.MWeaponLevel = practice_->weaponLevel;
+    globalData->setCurLevel(practice_->curLevel);
+    globalData->setWeaponKind(practice_->weaponKind);
+}
 
 void GameLayer::gameUpdate(float dt) {
     steer();  // held arrows steer even while the battle is held

@@ -12,6 +12,7 @@
 #include "battle/arrow_steering.h"
 #include "battle/battle_loop.h"
 #include "battle/item_column.h"
+#include "dialogs/dialog_ok_cancel_holder.h"
 #include "engine/label.h"
 #include "engine/layer.h"
 #include "engine/progress_timer.h"
@@ -26,8 +27,9 @@ struct Touch;
 namespace velmora::battle {
 
 class MWeaponSprite;
+class BattleRequests;
 
-class GameLayer : public Layer, public BattleStage, public ItemColumnView {
+class GameLayer : public Layer, public BattleStage, public ItemColumnView, public DialogOkCancelHolder {
 public:
     static constexpr double kScrollSpeed = 40;   // points per second
     static constexpr float kLiftPauseDelay = 0.2f;
@@ -49,13 +51,74 @@ public:
     void setGoldNumberEx01(double gold);
     void itemVectorUpdate(double dt) override;
 
-    // Handed on to the end of the battle and the menus.
-    void showReviveDialog() override;
+    // ---- the end of the battle (game_layer_end.cpp)
     void showDoubleDialogNew(bool won, double gold, int percent) override;
+    void dealDoubleDialogCancel();
+    void startAddCoin(int amount, bool won);
+    void startAddPhy();
+    void startUploadPassLevel();
+    void showMainScene();
+    void showWaitingMsgBox(const std::string& text = "");
+    void showNetErrorMsgBox();
+    void dealNetErrorDialogOkEvent();
+    void dealNetErrorDialogCancelEvent();
+    void removeMsgBox();
+    // ---- the revive (game_layer_revive.cpp)
+    void showReviveDialog() override;
+    void dealReviveDialogCancel();
+    void startBuyReviveChance();
+    void doThisByReviveGoldNotEnoughDialog();
+    void doThisByReviveGoldNotEnough();
+    void showReviveGoldNotEnoughSetMealLayer();
+    void backFromReviveToBuyGoldLayer();
+    int revivePrice() const;
+    // ---- the leave and pause menus (game_layer_menus.cpp)
+    void showLayerByTag(std::shared_ptr<Node> layer, int zOrder);
+    void hideLayer();
+    void backToGame();
     void showGameExitLayer();
     void showSuspendGameLayer();
+    void doThisByGameExitLayer() { backToGame(); }
+    void doThisByGameExitLayer2(bool restart);
+    void doThisBySuspendGameLayer() { backToGame(); }
+    void setPlayerArm(int kind);
+    void startUploadWeaponCount(int figure, int kind, bool equip);
+    void showBuyWeaponTips();
+    void doThisByDialogOkCancelLayerDoBuy() override;
+    void doThisByDialogOkCancelLayer() override;
+    void doThisByDialogOkCancelLayerDoBuyGold() override;
+    void doThisByDialogOkCancelLayer2() override;
+    void startBuyProp();
+    void showBuyGoldDialogNew();
+    void showGoldSetMealLayer();
+    void doThisByGoldSetMealLayer();
+    // The window lost the focus or was minimised: held under the pause menu, music off.
+    void onFocusLost();
     // Every way back to play clears the held arrows.
     void backToMainPage() { held_.clear(); }
+
+    // A practice battle (--battle) changes neither the stored profile nor the service's
+    // account; restore puts the profile's figures back when it ends.
+    struct PracticeRestore {
+        int curLevel = 1;
+        int profileLevel = 0;
+        int weaponLevel = 0;
+        int weaponKind = 0;
+    };
+    void setPractice(PracticeRestore restore);
+    bool isPractice() const { return practice_.has_value(); }
+    // The box in the message slot (result, revive, waiting or retry) and the shown menu.
+    const std::shared_ptr<Node>& msgBox() const { return dialogLayer; }
+    const std::shared_ptr<Node>& shownMenu() const { return shownMenu_; }
+    // Pending request kinds, for the retry box.
+    static constexpr int HTTP_REQUEST_TYPE_NONE = 0;
+    static constexpr int HTTP_REQUEST_TYPE_ADD_COIN = 1;
+    static constexpr int HTTP_REQUEST_TYPE_ADD_PHY = 2;
+    static constexpr int HTTP_REQUEST_TYPE_UPLOAD_PASS_LEVEL = 3;
+    static constexpr int HTTP_REQUEST_TYPE_BUY_PROP = 4;
+    static constexpr int HTTP_REQUEST_TYPE_UPLOAD_PROP_COUNT = 5;
+    static constexpr int HTTP_REQUEST_TYPE_BUY_REVIVE = 6;
+    int pendingRequestKind() const;
 
     // For tests and the benchmarks.
     BattleLoop& loop() { return *loop_; }
@@ -73,6 +136,9 @@ public:
 
 private:
     void ctor(std::optional<int> planeKind);
+    void putMsgBox(std::shared_ptr<Node> box);
+    void endPractice();
+    void watchFocus();
     void buildDisplay();
     void registerInput();
     void steer();
@@ -108,6 +174,14 @@ private:
     std::shared_ptr<Label> levelLabel_;
     std::shared_ptr<Label> goldLabel_;
     std::shared_ptr<Node> dialogLayer;
+    std::shared_ptr<Node> shownMenu_;
+    std::unique_ptr<BattleRequests> requests_;
+    std::optional<PracticeRestore> practice_;
+    bool endWon_ = false;
+    bool settling_ = false;
+    bool musicHeld_ = false;
+    long long focusLosses_ = 0;
+    std::optional<int> planeKindAsked_;
     HeldArrows held_;
     unsigned liftCount_ = 0;
     int fingersDown_ = 0;
