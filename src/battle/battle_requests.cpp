@@ -50,8 +50,10 @@ void BattleRequests::attempt(bool isRetry) {
     // The answer holds no screen: it checks that the request is still the one waited for
     // and that the battle is still on screen before anything of the battle runs.
     auto self = this;
+    // The request stays alive until it has answered, also once the battle has gone, so
+    // the balance the service confirms still reaches the profile.
     send_(*request_,
-          [live, owner, self, name = name_](const HttpResult& result) {
+          [live, owner, self, name = name_, keep = request_](const HttpResult& result) {
               if (!*live || owner.expired()) {
                   log::info("answer to " + name + " dropped: the battle is gone");
                   return;

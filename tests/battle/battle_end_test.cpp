@@ -1,0 +1,304 @@
+// The end of a battle played as a player plays it, against the real game service: the
+// result box, the reward chain under the waiting box, the settlement and the hub; the
+// revive; the retry box after lost answers; leaving while an answer is on its way; the
+// menus; and the practice start, which leaves the profile and the account alone.
+#include <gtest/gtest.h>
+
+#include "battle/battle_boxes.h"
+#include "battle/game_exit_layer.h"
+#include "battle/game_layer.h"
+#include "battle/game_scene.h"
+#include "battle/mweapon_sprite.h"
+#include "battle/suspend_game_layer.h"
+#include "battle_end_service.h"
+#include "dialogs/dialog_layer.h"
+#include "dialogs/dialog_ok_cancel_layer.h"
+#include "model/profile_keys.h"
+#include "shell/main_scene.h"
+#include "shell/scene_flow.h"
+#include "shop/gold_set_meal_item.h"
+#include "shop/gold_set_meal_layer.h"
+
+namespace velmora::battle::testing {
+namespace {
+
+GameLayer* battleOf(GameTestEnv& env) {
+    auto* scene = env.runningScene<GameScene>();
+    return scene ? scene->layer().get() : nullptr;
+}
+
+template <class T>
+std::shared_ptr<T> boxOf(GameLayer* layer) {
+    return layer ? std::dynamic_pointer_cast<T>(layer->msgBox()) : nullptr;
+}
+
+GameLayer* startBattle(ServiceRun& run, int level) {
+    run.playerAt(level);
+    replaceWithGameScene();
+    run.env().advance(0.1);
+    return battleOf(run.env());
+}
+
+// The level is decided: all alien life gone (a win) with this much gold earned.
+void winWith(ServiceRun& run, double gold) {
+    globalData->setCurLifePoint(0);
+    globalData->setCurGold(gold);
+    run.env().advance(0.35);
+}
+
+void shoot(ServiceRun& run, const std::string& name) {
+    if (!run.env().options().drawPixels) return;
+    ASSERT_TRUE(run.env().saveScreenshot(name));
+}
+
+TEST(BattleEnd, AWinAtLevel7With1234GoldIsOnePassRowOneStaminaRowAndLevel8) {
+    ServiceRun run(false, true);
+    GameLayer* layer = startBattle(run, 7);
+    ASSERT_NE(layer, nullptr);
+    winWith(run, 1234);
+    auto result = boxOf<BattleBox>(layer);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->role(), BattleBox::Role::Result);
+    EXPECT_EQ(result->getLabel(DialogLayer::kMessageTag)->getString(), "恭喜你赢了！");
+    shoot(run, "battle_end_result_win");
+    run.env().tapKey(KeyCode::Center);
+    ASSERT_TRUE(run.until([&] {
+        auto box = boxOf<BattleBox>(layer);
+        return box && box->role() == BattleBox::Role::Settlement;
+    }));
+    EXPECT_EQ(boxOf<BattleBox>(layer)->getLabel(DialogLayer::kTitleTag)->getString(), "闯关成功");
+    shoot(run, "battle_end_settlement_win");
+    run.env().advance(2.1);
+    EXPECT_NE(run.env().runningScene<MainScene>(), nullptr);
+
+    const auto gold = run.battleRows("coin");
+    ASSERT_EQ(gold.size(), 1u);
+    EXPECT_EQ(gold[0].remark, "game pass");
+    EXPECT_EQ(gold[0].amount, 1234);
+    const auto stamina = run.battleRows("power");
+    ASSERT_EQ(stamina.size(), 1u);
+    EXPECT_EQ(stamina[0].amount, 5);
+    const auto level = run.ledger("level");
+    ASSERT_FALSE(level.empty());
+    EXPECT_EQ(level.back().balanceAfter, 8);
+    // The profile holds the service's balances.
+    EXPECT_EQ(globalData->getPlayerGold(), gold[0].balanceAfter);
+    EXPECT_EQ(globalData->getPlayerAP(), stamina[0].balanceAfter);
+    for (const auto& r : gold) std::printf("ledger win: %s %s %s %lld -> %lld\n", r.path.c_str(), r.remark.c_str(), r.currency.c_str(), r.amount, r.balanceAfter);
+    for (const auto& r : stamina) std::printf("ledger win: %s %s %s %lld -> %lld\n", r.path.c_str(), r.remark.c_str(), r.currency.c_str(), r.amount, r.balanceAfter);
+    std::printf("ledger win: %s %s %s %lld -> %lld\n", level.back().path.c_str(), level.back().remark.c_str(), level.back().currency.c_str(), level.back().amount, level.back().balanceAfter);
+}
+
+TEST(BattleEnd, ALossAbove80PercentOffersNoReviveAndIsOneFailRow) {
+    ServiceRun run(false, true);
+    GameLayer* layer = startBattle(run, 3);
+    ASSERT_NE(layer, nullptr);
+    globalData->setCurGold(40);
+    layer->craft().underAttack(1000000);
+    run.env().advance(1.5);
+    auto result = boxOf<BattleBox>(layer);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->role(), BattleBox::Role::Result);
+    EXPECT_EQ(result->getLabel(DialogLayer::kMessageTag)->getString(), "抱歉，差100%就赢了！");
+    shoot(run, "battle_end_result_loss");
+    run.env().tapKey(KeyCode::Back);
+    ASSERT_TRUE(run.until([&] {
+        auto box = boxOf<BattleBox>(layer);
+        return box && box->role() == BattleBox::Role::Settlement;
+    }));
+    EXPECT_EQ(boxOf<BattleBox>(layer)->getLabel(DialogLayer::kTitleTag)->getString(), "闯关失败");
+    shoot(run, "battle_end_settlement_loss");
+    const auto gold = run.battleRows("coin");
+    ASSERT_EQ(gold.size(), 1u);
+    EXPECT_EQ(gold[0].remark, "game fail");
+    EXPECT_EQ(gold[0].amount, 40);
+    EXPECT_TRUE(run.battleRows("power").empty());
+    std::printf("ledger loss: %s %s %s %lld -> %lld\n", gold[0].path.c_str(), gold[0].remark.c_str(), gold[0].currency.c_str(), gold[0].amount, gold[0].balanceAfter);
+}
+
+TEST(BattleEnd, ARevivePlayedIsOnePurchaseRowAndTheCraftFliesOnShielded) {
+    ServiceRun run(false, true);
+    GameLayer* layer = startBattle(run, 6);
+    ASSERT_NE(layer, nullptr);
+    HttpResult paid = run.call([](HttpRequest& r, HttpCallback cb) { r.startAddGoldRequest(7000, "buy gold", cb); });
+    ASSERT_TRUE(paid.data);
+    globalData->savePlayerGold(*paid.data);
+    globalData->setCurLifePoint(globalData->getSumLifePoint() * 0.7);
+    run.env().advance(0.3);
+    layer->craft().underAttack(1000000);
+    run.env().advance(0.2);
+    auto offer = boxOf<BattleBox>(layer);
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(offer->role(), BattleBox::Role::Revive);
+    ASSERT_NE(offer->getLabel(BattleBox::kPriceTag), nullptr);
+    EXPECT_EQ(offer->getLabel(BattleBox::kPriceTag)->getString(), "   300");
+    shoot(run, "battle_end_revive_offer");
+    run.env().tapKey(KeyCode::Center);
+    ASSERT_TRUE(run.until([&] { return layer->msgBox() == nullptr; }));
+    run.env().advance(0.1);
+    EXPECT_FALSE(layer->craft().isResume());
+    EXPECT_TRUE(layer->craft().hasShield());
+    const auto bought = run.battleRows("coin");
+    ASSERT_EQ(bought.size(), 1u);
+    EXPECT_EQ(bought[0].amount, -300);
+    EXPECT_EQ(globalData->getPlayerGold(), bought[0].balanceAfter);
+}
+
+TEST(BattleEnd, LostAnswersOfferTheRetryBoxAndOkCompletesTheSameRequestOnce) {
+    ServiceRun run(true, true);
+    GameLayer* layer = startBattle(run, 4);
+    ASSERT_NE(layer, nullptr);
+    // The first attempt and all five retries reach the service; every answer is lost.
+    run.front().loseAnswers("/qeno/game/api/recharge/coin", 1 + HTTP_MAX_RETRY_COUNT);
+    globalData->setCurGold(30);
+    layer->craft().underAttack(1000000);
+    run.env().advance(1.5);
+    run.env().tapKey(KeyCode::Center);
+    ASSERT_TRUE(run.until([&] {
+        auto box = boxOf<DialogLayer>(layer);
+        return box && box->getLabel(DialogLayer::kMessageTag) &&
+               box->getLabel(DialogLayer::kMessageTag)->getString() == "网络错误，是否重试";
+    }));
+    shoot(run, "battle_end_retry_box");
+    run.env().tapKey(KeyCode::Center);  // OK
+    ASSERT_TRUE(run.until([&] {
+        auto box = boxOf<BattleBox>(layer);
+        return box && box->role() == BattleBox::Role::Settlement;
+    }));
+    const auto ids = run.front().idsTo("/qeno/game/api/recharge/coin");
+    ASSERT_EQ(ids.size(), 2u + HTTP_MAX_RETRY_COUNT);
+    for (const auto& id : ids) EXPECT_EQ(id, ids.front());
+    EXPECT_FALSE(ids.front().empty());
+    EXPECT_EQ(run.battleRows("coin").size(), 1u);  // applied once
+}
+
+TEST(BattleEnd, LeavingUnderTheWaitingBoxKeepsTheConfirmedBalanceAndTouchesNoGoneScreen) {
+    ServiceRun run(true);
+    GameLayer* layer = startBattle(run, 5);
+    ASSERT_NE(layer, nullptr);
+    run.front().delayAnswers("/qeno/game/api/recharge/coin", 300);
+    winWith(run, 500);
+    run.env().tapKey(KeyCode::Center);
+    ASSERT_NE(boxOf<DialogLayer>(layer), nullptr);  // the waiting box
+    run.env().tapKey(KeyCode::Back);  // the leave menu, above the waiting box
+    ASSERT_NE(std::dynamic_pointer_cast<GameExitLayer>(layer->shownMenu()), nullptr);
+    run.env().tapKey(KeyCode::Up);  // to "返回首页"
+    run.env().tapKey(KeyCode::Center);
+    run.env().advance(0.1);
+    ASSERT_NE(run.env().runningScene<MainScene>(), nullptr);
+    ASSERT_TRUE(run.until([&] { return !run.battleRows("coin").empty(); }));
+    const auto gold = run.battleRows("coin");
+    ASSERT_EQ(gold.size(), 1u);
+    EXPECT_TRUE(run.until([&] { return globalData->getPlayerGold() == gold[0].balanceAfter; }))
+        << globalData->getPlayerGold() << " != " << gold[0].balanceAfter;
+    EXPECT_TRUE(run.battleRows("power").empty());  // the chain stopped with the battle
+}
+
+TEST(BattleEnd, MenusByKeysPauseMenuGreysEmptyStockAndEquipsWithTheStockUpload) {
+    ServiceRun run(false, true);
+    GameLayer* layer = startBattle(run, 3);
+    ASSERT_NE(layer, nullptr);
+    globalData->saveWeaponCountByKind(SK_WEAPON02, 1);
+    run.env().tapKey(KeyCode::Center);
+    auto menu = std::dynamic_pointer_cast<SuspendGameLayer>(layer->shownMenu());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(globalData->getGameSceneSlowState());
+    EXPECT_EQ(menu->weapon(SK_WEAPON01)->getColor(), SuspendGameLayer::kGreyed);
+    EXPECT_NE(menu->weapon(SK_WEAPON02)->getColor(), SuspendGameLayer::kGreyed);
+    run.env().tapKey(KeyCode::Left);  // nothing from the plate
+    EXPECT_EQ(menu->focus(), SuspendGameLayer::kPlate);
+    run.env().tapKey(KeyCode::Right);
+    run.env().tapKey(KeyCode::Left);  // 1 -> 3
+    EXPECT_EQ(menu->focus(), 3);
+    run.env().tapKey(KeyCode::Right);
+    run.env().tapKey(KeyCode::Right);
+    shoot(run, "battle_end_pause_menu");
+    run.env().tapKey(KeyCode::Center);  // equip sub-weapon 2
+    ASSERT_TRUE(run.until([&] { return layer->shownMenu() == nullptr; }));
+    EXPECT_EQ(globalData->getWeaponCountByKind(SK_WEAPON02), 0);
+    EXPECT_FALSE(globalData->getGameSceneSlowState());
+
+    run.env().tapKey(KeyCode::Back);
+    auto leave = std::dynamic_pointer_cast<GameExitLayer>(layer->shownMenu());
+    ASSERT_NE(leave, nullptr);
+    run.env().tapKey(KeyCode::Up);
+    EXPECT_EQ(leave->focus(), GameExitLayer::kHome);
+    run.env().tapKey(KeyCode::Down);
+    EXPECT_EQ(leave->focus(), GameExitLayer::kStay);
+    shoot(run, "battle_end_leave_menu");
+    run.env().tapKey(KeyCode::Back);  // resumes, never leaves
+    EXPECT_EQ(layer->shownMenu(), nullptr);
+    EXPECT_FALSE(globalData->getGameSceneSlowState());
+    EXPECT_EQ(battleOf(run.env()), layer);
+
+    // A lifted finger holds the battle; the keyboard player resumes it from the pause menu.
+    run.env().touchDown(900, 400);
+    run.env().touchUp(900, 400);
+    run.env().advance(0.3);
+    EXPECT_TRUE(globalData->getGameSceneSlowState());
+    run.env().tapKey(KeyCode::Center);
+    run.env().tapKey(KeyCode::Center);  // the plate
+    EXPECT_FALSE(globalData->getGameSceneSlowState());
+
+    // The window loses the focus: the pause menu, as centre would open it.
+    InputEvent lost;
+    lost.kind = InputEvent::Kind::FocusLost;
+    run.env().director().handleInput(lost);
+    run.env().step();
+    EXPECT_NE(std::dynamic_pointer_cast<SuspendGameLayer>(layer->shownMenu()), nullptr);
+    EXPECT_TRUE(globalData->getGameSceneSlowState());
+    run.env().advance(1);
+    EXPECT_TRUE(globalData->getGameSceneSlowState());  // nothing resumes by itself
+}
+
+TEST(BattleEnd, GreyedSubWeaponShortOfGoldLeadsToThePackagesAndBackToThePauseMenu) {
+    ServiceRun run(false, true);
+    GameLayer* layer = startBattle(run, 3);
+    ASSERT_NE(layer, nullptr);
+    run.env().tapKey(KeyCode::Center);
+    run.env().tapKey(KeyCode::Right);  // sub-weapon 1, none in stock
+    run.env().tapKey(KeyCode::Center);
+    ASSERT_NE(std::dynamic_pointer_cast<DialogOkCancelLayer>(layer->shownMenu()), nullptr);
+    run.env().tapKey(KeyCode::Center);  // 确定: 600 gold, the player has 60
+    run.env().tapKey(KeyCode::Center);  // buy gold: the packages
+    auto packages = std::dynamic_pointer_cast<GoldSetMealLayer>(layer->shownMenu());
+    ASSERT_NE(packages, nullptr);
+    EXPECT_EQ(packages->source(), 2);
+    run.env().tapKey(KeyCode::Left);  // wraps to the third
+    EXPECT_EQ(packages->focusIndex(), 2);
+    shoot(run, "battle_end_packages");
+    run.env().tapKey(KeyCode::Center);  // off the host: credited through the service
+    ASSERT_TRUE(run.until([&] {
+        return std::dynamic_pointer_cast<SuspendGameLayer>(layer->shownMenu()) != nullptr;
+    }));
+    EXPECT_EQ(std::dynamic_pointer_cast<SuspendGameLayer>(layer->shownMenu())->focus(), 1);
+    EXPECT_EQ(globalData->getPlayerGold(), 60 + 28888);
+}
+
+TEST(BattleEnd, APracticeWinChangesNeitherTheStoredProfileNorTheAccount) {
+    GameTestEnv::Options options;
+    options.launch.battleLevel = 1;
+    options.onHost = false;
+    options.embeddedServer = true;
+    GameTestEnv env(options);
+    env.store().setBool("isFirstIn", false);
+    env.start();
+    env.advance(0.2);
+    GameLayer* layer = battleOf(env);
+    ASSERT_NE(layer, nullptr);
+    ASSERT_TRUE(layer->isPractice());
+    // The player's own profile has reached level 30.
+    env.store().setInt(profile_keys::kCurLevel, 30);
+    globalData->setCurLifePoint(0);
+    env.advance(0.35);
+    ASSERT_NE(boxOf<BattleBox>(layer), nullptr);
+    env.tapKey(KeyCode::Center);
+    env.advance(0.1);
+    EXPECT_EQ(boxOf<BattleBox>(layer)->role(), BattleBox::Role::Settlement);
+    env.advance(2.1);
+    EXPECT_NE(env.runningScene<MainScene>(), nullptr);
+    EXPECT_EQ(env.store().getInt(profile_keys::kCurLevel, 0), 30);
+}
+
+}  // namespace
+}  // namespace velmora::battle::testing
