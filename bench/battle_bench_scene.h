@@ -12,6 +12,7 @@
 #include "engine/director.h"
 #include "engine/resource_root.h"
 #include "host/recording_host_bridge.h"
+#include "host/host_objects.h"
 #include "model/global_data.h"
 #include "model/process_state.h"
 #include "platform/log.h"
@@ -37,7 +38,8 @@ public:
             director_->getSpriteFrameCache().addSpriteFramesWithFile(std::string(sheet) + ".plist",
                                                                    std::string(sheet) + ".png");
         host_.setOnHost(false);
-        data_ = std::make_unique<GlobalData>(store_, clock_, random_, host_, Size2{1920, 1080});
+        data_ = std::make_unique<GlobalData>(store_, clock_, random_, Size2{1920, 1080});
+        hostObjects_ = std::make_unique<HostObjects>(host_);
         globalData = data_.get();
         sound_swich = false;
 
@@ -60,6 +62,7 @@ public:
     ~BusiestBattle() {
         scene_.reset();
         director_.reset();
+        hostObjects_.reset();
         data_.reset();
         resetProcessState();
     }
@@ -88,6 +91,7 @@ private:
     RecordingHostBridge host_;
     std::unique_ptr<Director> director_;
     std::unique_ptr<GlobalData> data_;
+    std::unique_ptr<HostObjects> hostObjects_;
     std::shared_ptr<battle::GameScene> scene_;
     battle::GameLayer* layer_ = nullptr;
     long long ticks_ = 0;

@@ -1,7 +1,7 @@
 #include "battle/alien.h"
 
 #include "battle/alien_motion.h"
-#include "battle/battle_sound.h"
+#include "sound/sound_effects.h"
 #include "battle/item_sprite.h"
 #include "engine/actions.h"
 #include "engine/animate.h"

@@ -4,14 +4,14 @@
 
 #include "battle/alien.h"
 #include "battle/battle_frames.h"
-#include "battle/battle_requests.h"
-#include "battle/music.h"
-#include "battle/battle_sound.h"
 #include "battle/mweapon_sprite.h"
+#include "dialogs/request_flow.h"
 #include "engine/director.h"
 #include "host/ad_mob_util.h"
+#include "host/host_objects.h"
 #include "model/global_data.h"
 #include "model/process_state.h"
+#include "sound/sound_effects.h"
 
 namespace velmora::battle {
 
@@ -21,22 +21,22 @@ const char* const kBackground = "psd/MainBG.png";
 
 GameLayer::GameLayer() = default;
 GameLayer::~GameLayer() {
-    if (requests_) requests_->cancel();
+    if (flow_) flow_->cancel();
 }
 
 std::shared_ptr<GameLayer> GameLayer::createLayer(std::optional<int> planeKind) {
     auto layer = std::make_shared<GameLayer>();
     layer->ctor(planeKind);
     if (g_adManager != nullptr) g_adManager->hideAdMobUtil();
-    std::weak_ptr<GameLayer> weak = layer;
-    BattleRequests::Screen screen;
-    screen.showWaiting = [weak] {
-        if (auto l = weak.lock()) l->showWaitingMsgBox();
-    };
-    screen.showRetry = [weak] {
-        if (auto l = weak.lock()) l->showNetErrorMsgBox();
-    };
-    layer->requests_ = std::make_unique<BattleRequests>(weak, std::move(screen));
+    // The waiting and retry boxes sit with the battle's boxes, below its menus, so the
+    // leave and pause menus stay reachable while an answer is on its way.
+    GameLayer* self = layer.get();
+    RequestFlow::Setup setup;
+    setup.retryText = kNetErrorText;
+    setup.onCancel = [self] { self->dealNetErrorDialogCancelEvent(); };
+    setup.waitingZOrder = GAMEUI_ZORDER;
+    setup.retryZOrder = GAMEUI_ZORDER;
+    layer->flow_ = RequestFlow::create(self, std::move(setup));
     return layer;
 }
 
@@ -46,7 +46,7 @@ void GameLayer::ctor(std::optional<int> planeKind) {
     if (Director* director = Director::current()) focusLosses_ = director->focusLosses();
     const Size2 visible = data.visibleSize();
     screen_ = Size(static_cast<float>(visible.width), static_cast<float>(visible.height));
-    reports_ = std::make_unique<DataReportUtils>(data.hostBridge());
+    reports_ = std::make_unique<DataReportUtils>(activeHostBridge());
     loop_ = std::make_unique<BattleLoop>(data, *reports_, *this);
 
     // 1. What the battle began with, and held until the screen is ready.

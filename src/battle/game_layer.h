@@ -4,6 +4,7 @@
 // a second, the rush, the display tick, the level end), shows the progress, the gold and
 // the item column, and hands the end of the battle and the menus on to their hooks.
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,7 +13,6 @@
 #include "battle/arrow_steering.h"
 #include "battle/battle_loop.h"
 #include "battle/item_column.h"
-#include "dialogs/dialog_ok_cancel_holder.h"
 #include "engine/label.h"
 #include "engine/layer.h"
 #include "engine/progress_timer.h"
@@ -21,18 +21,19 @@
 #include "platform/key_code.h"
 
 namespace velmora {
+class RequestFlow;
 struct Touch;
 }
 
 namespace velmora::battle {
 
 class MWeaponSprite;
-class BattleRequests;
 
-class GameLayer : public Layer, public BattleStage, public ItemColumnView, public DialogOkCancelHolder {
+class GameLayer : public Layer, public BattleStage, public ItemColumnView {
 public:
     static constexpr double kScrollSpeed = 40;   // points per second
     static constexpr float kLiftPauseDelay = 0.2f;
+    static constexpr const char* kNetErrorText = "网络错误，是否重试";
 
     GameLayer();
     ~GameLayer() override;
@@ -58,9 +59,10 @@ public:
     void startAddPhy();
     void startUploadPassLevel();
     void showMainScene();
-    void showWaitingMsgBox(const std::string& text = "");
-    void showNetErrorMsgBox();
-    void dealNetErrorDialogOkEvent();
+    // A refused or unexpected answer (not a lost one: the request flow offers that retry
+    // itself): the retry box in the slot, whose OK runs again the step that sent it.
+    void showNetErrorMsgBox(std::function<void()> sendAgain);
+    // The retry box's Cancel (and Back): reports the run's length and ends the game.
     void dealNetErrorDialogCancelEvent();
     void removeMsgBox();
     // ---- the revive (game_layer_revive.cpp)
@@ -84,10 +86,11 @@ public:
     void setPlayerArm(int kind);
     void startUploadWeaponCount(int figure, int kind, bool equip);
     void showBuyWeaponTips();
-    void doThisByDialogOkCancelLayerDoBuy() override;
-    void doThisByDialogOkCancelLayer() override;
-    void doThisByDialogOkCancelLayerDoBuyGold() override;
-    void doThisByDialogOkCancelLayer2() override;
+    // The confirm boxes' choices: buy the sub-weapon or not, buy gold or not.
+    void doThisByDialogOkCancelLayerDoBuy();
+    void doThisByDialogOkCancelLayer();
+    void doThisByDialogOkCancelLayerDoBuyGold();
+    void doThisByDialogOkCancelLayer2();
     void startBuyProp();
     void showBuyGoldDialogNew();
     void showGoldSetMealLayer();
@@ -107,18 +110,14 @@ public:
     };
     void setPractice(PracticeRestore restore);
     bool isPractice() const { return practice_.has_value(); }
-    // The box in the message slot (result, revive, waiting or retry) and the shown menu.
+    // The box in the message slot (result, revive, settlement or the retry box after an
+    // unexpected answer) and the shown menu. The waiting box and the retry box after a lost
+    // answer belong to the request flow (requests()).
     const std::shared_ptr<Node>& msgBox() const { return dialogLayer; }
     const std::shared_ptr<Node>& shownMenu() const { return shownMenu_; }
-    // Pending request kinds, for the retry box.
-    static constexpr int HTTP_REQUEST_TYPE_NONE = 0;
-    static constexpr int HTTP_REQUEST_TYPE_ADD_COIN = 1;
-    static constexpr int HTTP_REQUEST_TYPE_ADD_PHY = 2;
-    static constexpr int HTTP_REQUEST_TYPE_UPLOAD_PASS_LEVEL = 3;
-    static constexpr int HTTP_REQUEST_TYPE_BUY_PROP = 4;
-    static constexpr int HTTP_REQUEST_TYPE_UPLOAD_PROP_COUNT = 5;
-    static constexpr int HTTP_REQUEST_TYPE_BUY_REVIVE = 6;
-    int pendingRequestKind() const;
+    // The battle's requests to the game service: the pending one (named for the log), its
+    // waiting and retry boxes.
+    const RequestFlow& requests() const { return *flow_; }
 
     // For tests and the benchmarks.
     BattleLoop& loop() { return *loop_; }
@@ -175,7 +174,7 @@ private:
     std::shared_ptr<Label> goldLabel_;
     std::shared_ptr<Node> dialogLayer;
     std::shared_ptr<Node> shownMenu_;
-    std::unique_ptr<BattleRequests> requests_;
+    std::shared_ptr<RequestFlow> flow_;
     std::optional<PracticeRestore> practice_;
     bool endWon_ = false;
     bool settling_ = false;

@@ -4,18 +4,18 @@
 #include <string>
 
 #include "battle/battle_boxes.h"
-#include "battle/battle_requests.h"
 #include "battle/game_layer.h"
 #include "battle/mweapon_sprite.h"
 #include "dialogs/dialog_constants.h"
 #include "dialogs/dialog_layer.h"
+#include "dialogs/request_flow.h"
 #include "engine/director.h"
 #include "host/data_report_utils.h"
 #include "model/global_data.h"
 #include "model/int_part.h"
 #include "model/process_state.h"
 #include "platform/log.h"
-#include "shell/scene_flow.h"
+#include "scenes/scene_flow.h"
 
 namespace velmora::battle {
 
@@ -23,17 +23,9 @@ namespace {
 constexpr const char* kWonText = "恭喜你赢了！";
 constexpr const char* kRemarkWon = "game pass";
 constexpr const char* kRemarkLost = "game fail";
-constexpr const char* kNetError = "网络错误，是否重试";
 constexpr float kSettlementSeconds = 2.0f;
 const char* const kSettlementKey = "settlement_to_hub";
 
-// A confirmed balance reaches the profile whether or not the battle still looks.
-HttpCallback savingGold(HttpCallback done) {
-    return [done = std::move(done)](const HttpResult& r) {
-        if (r.result == HTTP_REQUEST_SUCCESS && r.data && globalData) globalData->savePlayerGold(*r.data);
-        done(r);
-    };
-}
 std::string lossText(int percent) { return "抱歉，差" + std::to_string(percent) + "%就赢了！"; }
 }  // namespace
 
@@ -79,54 +71,40 @@ void GameLayer::startAddCoin(int amount, bool won) {
     g_lastGoldCount = globalData->getPlayerGold();
     log::info("GameLayer:startAddCoin g_lastGoldCount=" + std::to_string(g_lastGoldCount));
     const std::string remark = won ? kRemarkWon : kRemarkLost;
-    std::weak_ptr<GameLayer> weak = std::static_pointer_cast<GameLayer>(shared_from_this());
-    requests_->send(
-        HTTP_REQUEST_TYPE_ADD_COIN, "add coin",
+    // The client stores the balance the service returns (savePlayerGold) before this runs.
+    flow_->send(
+        "add coin",
         [amount, remark](HttpRequest& r, HttpCallback done, bool again) {
-            r.startAddGoldRequest(amount, remark, savingGold(std::move(done)), again);
+            r.startAddGoldRequest(amount, remark, std::move(done), again);
         },
-        [weak, won](const HttpResult&) {
+        [this, won](const HttpResult&) {
             log::info("add coin success");
-            auto layer = weak.lock();
-            if (!layer) return;
-            if (won) layer->startAddPhy();
-            else layer->showMainScene();
-        },
-        true);
+            if (won) startAddPhy();
+            else showMainScene();
+        });
 }
 
 void GameLayer::startAddPhy() {
     log::info("GameLayer:startAddPhy");
-    std::weak_ptr<GameLayer> weak = std::static_pointer_cast<GameLayer>(shared_from_this());
-    requests_->send(
-        HTTP_REQUEST_TYPE_ADD_PHY, "add phy",
+    flow_->send(
+        "add phy",
         [](HttpRequest& r, HttpCallback done, bool again) {
-            r.startAddPhyRequest(BattleLoop::kWinStamina, kRemarkWon,
-                                 [done = std::move(done)](const HttpResult& x) {
-                                     if (x.result == HTTP_REQUEST_SUCCESS && x.data && globalData)
-                                         globalData->savePlayerAP(*x.data);
-                                     done(x);
-                                 },
-                                 again);
+            r.startAddPhyRequest(BattleLoop::kWinStamina, kRemarkWon, std::move(done), again);
         },
-        [weak](const HttpResult&) {
+        [this](const HttpResult&) {
             log::info("add phy success");
-            if (auto layer = weak.lock()) layer->startUploadPassLevel();
-        },
-        false);
+            startUploadPassLevel();
+        });
 }
 
 void GameLayer::startUploadPassLevel() {
     log::info("GameLayer:startUploadPassLevel");
-    std::weak_ptr<GameLayer> weak = std::static_pointer_cast<GameLayer>(shared_from_this());
-    requests_->send(
-        HTTP_REQUEST_TYPE_UPLOAD_PASS_LEVEL, "upload pass level",
-        [](HttpRequest& r, HttpCallback done, bool) { r.uploadPassLevel(std::move(done)); },
-        [weak](const HttpResult&) {
+    flow_->send(
+        "upload pass level", [](HttpRequest& r, HttpCallback done, bool) { r.uploadPassLevel(std::move(done)); },
+        [this](const HttpResult&) {
             log::info("startUploadPassLevel success");
-            if (auto layer = weak.lock()) layer->showMainScene();
-        },
-        false);
+            showMainScene();
+        });
 }
 
 void GameLayer::showMainScene() {
@@ -152,35 +130,29 @@ void GameLayer::showMainScene() {
         kSettlementSeconds, kSettlementKey);
 }
 
-void GameLayer::showWaitingMsgBox(const std::string& text) { putMsgBox(DialogLayer::createWaitingLayer(text)); }
-
-void GameLayer::showNetErrorMsgBox() {
+void GameLayer::showNetErrorMsgBox(std::function<void()> sendAgain) {
     std::weak_ptr<GameLayer> weak = std::static_pointer_cast<GameLayer>(shared_from_this());
     putMsgBox(DialogLayer::createDialog(
-        kNetError, DIALOAG_STYLE_OK_CANCEL,
-        [weak] {
-            if (auto layer = weak.lock()) layer->dealNetErrorDialogOkEvent();
+        kNetErrorText, DIALOAG_STYLE_OK_CANCEL,
+        [weak, sendAgain = std::move(sendAgain)] {
+            auto layer = weak.lock();
+            if (!layer) return;
+            layer->removeMsgBox();
+            if (sendAgain) sendAgain();
         },
         [weak] {
             if (auto layer = weak.lock()) layer->dealNetErrorDialogCancelEvent();
         }));
 }
 
-void GameLayer::dealNetErrorDialogOkEvent() {
-    removeMsgBox();
-    requests_->retry();
-}
-
 void GameLayer::dealNetErrorDialogCancelEvent() {
     removeMsgBox();
-    requests_->cancel();
+    flow_->cancel();
     run_app_end_date = globalData->clock().dateTimeText(globalData->clock().nowSeconds());
     reports_->runAppDurationUpload(run_app_begin_date, run_app_end_date);
     // What the service confirmed is already stored; write it out before the run ends.
     globalData->savePlayerData();
     endApplication();
 }
-
-int GameLayer::pendingRequestKind() const { return requests_->pendingKind(); }
 
 }  // namespace velmora::battle

@@ -2,23 +2,24 @@
 // shows at a time; each is built afresh when shown and destroyed when closed.
 #include <cstdio>
 
-#include "battle/battle_requests.h"
 #include "battle/game_exit_layer.h"
 #include "battle/game_layer.h"
 #include "battle/game_scene.h"
 #include "battle/mweapon_sprite.h"
-#include "battle/music.h"
 #include "battle/suspend_game_layer.h"
 #include "dialogs/dialog_constants.h"
 #include "dialogs/dialog_layer.h"
 #include "dialogs/dialog_ok_cancel_layer.h"
+#include "dialogs/request_flow.h"
 #include "engine/director.h"
 #include "host/data_point.h"
+#include "host/host_bridge.h"
 #include "model/global_data.h"
 #include "model/process_state.h"
 #include "platform/log.h"
-#include "shell/scene_flow.h"
+#include "scenes/scene_flow.h"
 #include "shop/gold_set_meal_layer.h"
+#include "sound/music.h"
 
 namespace velmora::battle {
 
@@ -30,7 +31,7 @@ constexpr int kSourceWeapon = 2;
 
 int stockOf(int kind) { return globalData->getWeaponCountByKind(kind).value_or(0); }
 void analytics(int code, int first, int second) {
-    DataPoint(globalData->hostBridge()).uploadAnalysisThreePara(code, first, second);
+    DataPoint(activeHostBridge()).uploadAnalysisThreePara(code, first, second);
 }
 }  // namespace
 
@@ -86,7 +87,7 @@ void GameLayer::showGameExitLayer() {
 void GameLayer::doThisByGameExitLayer2(bool restart) {
     // Whatever is still on its way is no longer the battle's business; the service's
     // confirmed balances still reach the profile.
-    requests_->cancel();
+    flow_->cancel();
     if (restart) {
         globalData->setWeaponKind(gameStartWeaponSKind);
         craft_->changeSWeapon(craft_->planeKind(), gameStartWeaponSKind);
@@ -107,7 +108,7 @@ void GameLayer::showSuspendGameLayer() {
     const bool practice = isPractice();
     auto menu = SuspendGameLayer::create(
         std::move(handlers), [practice](int kind) { return practice ? 1 : stockOf(kind); },
-        globalData->hostBridge());
+        activeHostBridge());
     showLayerByTag(menu, DIALOG_ZORDER);
 }
 
@@ -115,7 +116,7 @@ void GameLayer::setPlayerArm(int kind) {
     backToMainPage();
     // A decided battle, or one whose request is still out, takes no new purchase: the
     // choice just resumes.
-    if (loop_->state() >= GAME_STATE_ENDED || requests_->busy()) {
+    if (loop_->state() >= GAME_STATE_ENDED || flow_->pending()) {
         backToGame();
         return;
     }
@@ -138,24 +139,20 @@ void GameLayer::setPlayerArm(int kind) {
 }
 
 void GameLayer::startUploadWeaponCount(int figure, int kind, bool equip) {
-    std::weak_ptr<GameLayer> weak = std::static_pointer_cast<GameLayer>(shared_from_this());
-    requests_->send(
-        HTTP_REQUEST_TYPE_UPLOAD_PROP_COUNT, "upload weapon count",
+    flow_->send(
+        "upload weapon count",
         [figure, kind](HttpRequest& r, HttpCallback done, bool) { r.uploadPropCount(figure, kind, std::move(done)); },
-        [weak, figure, kind, equip](const HttpResult&) {
+        [this, figure, kind, equip](const HttpResult&) {
             log::info("uploadWeaponCountCallBack success");
-            auto layer = weak.lock();
-            if (!layer) return;
             if (equip) {
-                layer->craft_->changeSWeapon(layer->craft_->planeKind(), globalData->getPlayerWeaponKind());
+                craft_->changeSWeapon(craft_->planeKind(), globalData->getPlayerWeaponKind());
                 globalData->saveWeaponCountByKind(kind, figure);
-                layer->hideLayer();
+                hideLayer();
                 globalData->setGameSceneSlowState(false);
             } else {
                 analytics(8, kPlaceBattle, 1);
             }
-        },
-        false);
+        });
 }
 
 void GameLayer::showBuyWeaponTips() {
@@ -164,7 +161,10 @@ void GameLayer::showBuyWeaponTips() {
     const int price = globalData->getWeapenCost(kind).value_or(0);
     char message[64];
     std::snprintf(message, sizeof message, "购买此装备需要%d金币", price);
-    showLayerByTag(DialogOkCancelLayer::createDialog(kBuyTitle, message, DialogOkCancelLayer::kKindBuy),
+    // The box is the shown menu, so its handlers run only while the battle holds it.
+    showLayerByTag(DialogOkCancelLayer::createDialog(kBuyTitle, message, DialogOkCancelLayer::kKindBuy,
+                                                     [this] { doThisByDialogOkCancelLayerDoBuy(); },
+                                                     [this] { doThisByDialogOkCancelLayer(); }),
                    DIALOG_ZORDER);
 }
 
@@ -190,41 +190,31 @@ void GameLayer::startBuyProp() {
     const int price = globalData->getWeapenCost(kind).value_or(0);
     char item[16];
     std::snprintf(item, sizeof item, "weapon%02d", kind);
-    std::weak_ptr<GameLayer> weak = std::static_pointer_cast<GameLayer>(shared_from_this());
-    requests_->send(
-        HTTP_REQUEST_TYPE_BUY_PROP, "buy weapon",
+    // On code 200 the client has stored the gold left (savePlayerGold) before this runs.
+    flow_->send(
+        "buy weapon",
         [name = std::string(item), price](HttpRequest& r, HttpCallback done, bool again) {
-            r.startBuyPropRequest(name, price, 1,
-                                  [done = std::move(done)](const HttpResult& x) {
-                                      if (x.result == HTTP_REQUEST_SUCCESS && x.code == 200 && x.data && globalData)
-                                          globalData->savePlayerGold(*x.data);
-                                      done(x);
-                                  },
-                                  again);
+            r.startBuyPropRequest(name, price, 1, std::move(done), again);
         },
-        [weak, kind](const HttpResult& r) {
-            auto layer = weak.lock();
-            if (!layer) return;
+        [this, kind](const HttpResult& r) {
             if (r.code == 200) {
                 const int stock = stockOf(kind) + 1;
                 globalData->saveWeaponCountByKind(kind, stock);
-                layer->hideLayer();
-                layer->showSuspendGameLayer();
-                if (auto menu = std::dynamic_pointer_cast<SuspendGameLayer>(layer->shownMenu_))
-                    menu->setSelected(kind);
-                layer->startUploadWeaponCount(stock, kind, false);
+                hideLayer();
+                showSuspendGameLayer();
+                if (auto menu = std::dynamic_pointer_cast<SuspendGameLayer>(shownMenu_)) menu->setSelected(kind);
+                startUploadWeaponCount(stock, kind, false);
             } else if (r.code == 400) {
-                std::weak_ptr<GameLayer> again = weak;
-                auto close = [again] {
-                    if (auto l = again.lock()) l->hideLayer();
+                std::weak_ptr<GameLayer> weak = std::static_pointer_cast<GameLayer>(shared_from_this());
+                auto close = [weak] {
+                    if (auto l = weak.lock()) l->hideLayer();
                 };
-                layer->showLayerByTag(DialogLayer::createDialog(kNotEnough, DIALOAG_STYLE_OK, close, close),
-                                      DIALOG_ZORDER);
+                showLayerByTag(DialogLayer::createDialog(kNotEnough, DIALOAG_STYLE_OK, close, close), DIALOG_ZORDER);
             } else {
-                layer->showNetErrorMsgBox();
+                // Answered, but neither bought nor refused: nothing was taken.
+                showNetErrorMsgBox([this] { startBuyProp(); });
             }
-        },
-        false);
+        });
 }
 
 void GameLayer::showBuyGoldDialogNew() {
@@ -232,7 +222,9 @@ void GameLayer::showBuyGoldDialogNew() {
     const int price = globalData->getWeapenCost(replaceWeaponIndex).value_or(0);
     char message[160];
     std::snprintf(message, sizeof message, "\t\t购买此装备需要%d金币\n您现在的金币不足哦，是否购买金币？", price);
-    showLayerByTag(DialogOkCancelLayer::createDialog(kBuyTitle, message, DialogOkCancelLayer::kKindBuyGold),
+    showLayerByTag(DialogOkCancelLayer::createDialog(kBuyTitle, message, DialogOkCancelLayer::kKindBuyGold,
+                                                     [this] { doThisByDialogOkCancelLayerDoBuyGold(); },
+                                                     [this] { doThisByDialogOkCancelLayer2(); }),
                    GAMEUI_ZORDER);
 }
 

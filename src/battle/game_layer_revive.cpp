@@ -1,14 +1,15 @@
 // The revive offer: once per battle, for a craft downed with at most 80 % of the alien
 // life left. It costs 50 gold a level; short of gold, the gold packages are one key away.
 #include "battle/battle_boxes.h"
-#include "battle/battle_requests.h"
-#include "battle/battle_sound.h"
 #include "battle/game_layer.h"
 #include "battle/mweapon_sprite.h"
+#include "dialogs/request_flow.h"
+#include "host/host_bridge.h"
 #include "host/data_point.h"
 #include "model/global_data.h"
 #include "model/process_state.h"
 #include "platform/log.h"
+#include "sound/sound_effects.h"
 #include "shop/gold_set_meal_layer.h"
 
 namespace velmora::battle {
@@ -63,41 +64,36 @@ void GameLayer::startBuyReviveChance() {
         reviveCraft(*this);
         return;
     }
+    // The waiting box takes the revive box's place, which stops its countdown.
+    removeMsgBox();
     const int price = revivePrice();
-    std::weak_ptr<GameLayer> weak = std::static_pointer_cast<GameLayer>(shared_from_this());
-    requests_->send(
-        HTTP_REQUEST_TYPE_BUY_REVIVE, "buy revive",
+    // On code 200 the client has stored the gold left (savePlayerGold) before this runs.
+    flow_->send(
+        "buy revive",
         [price](HttpRequest& r, HttpCallback done, bool again) {
-            r.startBuyPropRequest(kReviveItem, price, 1,
-                                  [done = std::move(done)](const HttpResult& x) {
-                                      if (x.result == HTTP_REQUEST_SUCCESS && x.code == 200 && x.data && globalData)
-                                          globalData->savePlayerGold(*x.data);
-                                      done(x);
-                                  },
-                                  again);
+            r.startBuyPropRequest(kReviveItem, price, 1, std::move(done), again);
         },
-        [weak](const HttpResult& r) {
-            auto layer = weak.lock();
-            if (!layer) return;
-            layer->removeMsgBox();
+        [this](const HttpResult& r) {
+            removeMsgBox();
             if (r.code == 200) {
-                reviveCraft(*layer);
+                reviveCraft(*this);
             } else if (r.code == 400) {
-                layer->endWon_ = false;
-                std::weak_ptr<GameLayer> again = weak;
-                layer->putMsgBox(BattleBox::createDoubleDialogNew(
+                endWon_ = false;
+                std::weak_ptr<GameLayer> weak = std::static_pointer_cast<GameLayer>(shared_from_this());
+                putMsgBox(BattleBox::createDoubleDialogNew(
                     false, globalData->getCurGold(), kReviveRefused,
-                    [again] {
-                        if (auto l = again.lock()) l->backToMainPage();
+                    [weak] {
+                        if (auto l = weak.lock()) l->backToMainPage();
                     },
-                    [again] {
-                        if (auto l = again.lock()) l->dealDoubleDialogCancel();
+                    [weak] {
+                        if (auto l = weak.lock()) l->dealDoubleDialogCancel();
                     }));
             } else {
-                layer->showNetErrorMsgBox();
+                // Answered, but neither bought nor refused: nothing was taken, so OK
+                // simply buys again.
+                showNetErrorMsgBox([this] { startBuyReviveChance(); });
             }
-        },
-        true);
+        });
 }
 
 void GameLayer::doThisByReviveGoldNotEnoughDialog() {
@@ -106,7 +102,7 @@ void GameLayer::doThisByReviveGoldNotEnoughDialog() {
 }
 
 void GameLayer::doThisByReviveGoldNotEnough() {
-    DataPoint(globalData->hostBridge()).uploadAnalysisThreePara(9, kSourceRevive, 1);
+    DataPoint(activeHostBridge()).uploadAnalysisThreePara(9, kSourceRevive, 1);
     showReviveGoldNotEnoughSetMealLayer();
 }
 

@@ -1,14 +1,8 @@
 #include "battle/game_scene.h"
 
 #include "battle/game_layer.h"
-#include "battle/practice_start.h"
 
 namespace velmora::battle {
-
-namespace {
-// The shell links this module for the battle scene; the practice start comes with it.
-const bool kPracticeRegistered = (registerPracticeStart(), true);
-}  // namespace
 
 std::shared_ptr<GameScene> GameScene::createScene() { return createScene(std::nullopt); }
 

@@ -1,6 +1,6 @@
 #include "battle/item_sprite.h"
 
-#include "battle/battle_sound.h"
+#include "sound/sound_effects.h"
 #include "battle/box_test.h"
 #include "battle/item_motion.h"
 #include "model/global_data.h"

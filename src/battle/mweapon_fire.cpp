@@ -1,7 +1,7 @@
 // The craft's guns and the item effects it takes on.
 #include "battle/battle_frames.h"
 #include "battle/battle_loop.h"
-#include "battle/battle_sound.h"
+#include "sound/sound_effects.h"
 #include "battle/bullet.h"
 #include "battle/mweapon_sprite.h"
 #include "battle/volley_plan.h"

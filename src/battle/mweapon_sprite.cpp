@@ -4,7 +4,7 @@
 
 #include "battle/alien.h"
 #include "battle/battle_frames.h"
-#include "battle/battle_sound.h"
+#include "sound/sound_effects.h"
 #include "battle/craft_rules.h"
 #include "engine/actions.h"
 #include "engine/animation.h"

@@ -1,6 +1,6 @@
 #include "host/device_utils.h"
 
-#include "model/process_state.h"
+#include "host/host_objects.h"
 #include "platform/log.h"
 
 namespace velmora {

@@ -1,7 +1,5 @@
 #include "model/global_data.h"
 
-#include "host/ad_mob_util.h"
-#include "host/device_utils.h"
 #include "model/process_state.h"
 #include "model/profile_keys.h"
 #include "model/rule_tables.h"
@@ -9,9 +7,8 @@
 
 namespace velmora {
 
-GlobalData::GlobalData(KeyValueStore& store, Clock& clock, RandomSource& random, HostBridge& host,
-                       Size2 visibleSize)
-    : store_(store), clock_(clock), random_(random), host_(host), screen_(visibleSize),
+GlobalData::GlobalData(KeyValueStore& store, Clock& clock, RandomSource& random, Size2 visibleSize)
+    : store_(store), clock_(clock), random_(random), screen_(visibleSize),
       generator_(random, clock, visibleSize) {
     // The battle makes the effect lists afresh; until then they stand with nothing in force.
     initPosPropVector();
@@ -27,12 +24,6 @@ GlobalData::GlobalData(KeyValueStore& store, Clock& clock, RandomSource& random,
     curLevel_ = player_.CurLevel;
     loadSignData();
 
-    device_ = std::make_unique<DeviceUtils>(host_);
-    g_device = device_.get();
-    device_->initDeviceData();
-    adManager_ = std::make_unique<AdMobUtil>(host_);
-    g_adManager = adManager_.get();
-
     // The sign-in screen is due on the first start of each calendar day. A first run's
     // stored time is 0, whose date is never today.
     if (!sameLocalDate(clock_, g_lastEntryTime, clock_.nowSeconds())) g_isShowSignLayer = true;
@@ -40,8 +31,6 @@ GlobalData::GlobalData(KeyValueStore& store, Clock& clock, RandomSource& random,
 }
 
 GlobalData::~GlobalData() {
-    if (g_device == device_.get()) g_device = nullptr;
-    if (g_adManager == adManager_.get()) g_adManager = nullptr;
     if (globalData == this) globalData = nullptr;
 }
 

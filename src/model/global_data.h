@@ -18,16 +18,13 @@
 
 namespace velmora {
 
-class HostBridge;
-class DeviceUtils;
-class AdMobUtil;
-
 class GlobalData {
 public:
     // Writes the first-run profile when the store has none, loads the profile and the
-    // sign-in calendar, makes g_device and g_adManager, decides whether the sign-in screen
-    // is due today and records this start. visibleSize is the screen (W, H) in points.
-    GlobalData(KeyValueStore& store, Clock& clock, RandomSource& random, HostBridge& host, Size2 visibleSize);
+    // sign-in calendar, decides whether the sign-in screen is due today and records this
+    // start. visibleSize is the screen (W, H) in points. The host objects (g_device,
+    // g_adManager) are the shell's to make, right after the profile (host/host_objects.h).
+    GlobalData(KeyValueStore& store, Clock& clock, RandomSource& random, Size2 visibleSize);
     ~GlobalData();
     GlobalData(const GlobalData&) = delete;
     GlobalData& operator=(const GlobalData&) = delete;
@@ -154,14 +151,12 @@ public:
     // The services the profile was given, for the screens that need the same ones.
     Clock& clock() { return clock_; }
     RandomSource& random() { return random_; }
-    HostBridge& hostBridge() { return host_; }
     Size2 visibleSize() const { return screen_; }
 
 private:
     KeyValueStore& store_;
     Clock& clock_;
     RandomSource& random_;
-    HostBridge& host_;
     Size2 screen_;
     LevelGenerator generator_;
 
@@ -190,9 +185,6 @@ private:
 
     std::vector<PropEntry> posProps_;
     std::vector<PropEntry> pasProps_;
-
-    std::unique_ptr<DeviceUtils> device_;
-    std::unique_ptr<AdMobUtil> adManager_;
 };
 
 // The one instance, set by the shell; nullptr before the splash has made it.

@@ -25,8 +25,6 @@ int pasProp02_used_count = 0;
 std::string g_app_download_url;
 std::string g_app_download_ver;
 std::string g_app_instal_filepath;
-DeviceUtils* g_device = nullptr;
-AdMobUtil* g_adManager = nullptr;
 int64_t g_goldAddTime = 0;
 int64_t g_goldGotCount = 0;
 int g_lastGoldCount = -1;
@@ -54,8 +52,6 @@ void resetProcessState() {
     g_app_download_url.clear();
     g_app_download_ver.clear();
     g_app_instal_filepath.clear();
-    g_device = nullptr;
-    g_adManager = nullptr;
     g_goldAddTime = 0;
     g_goldGotCount = 0;
     g_lastGoldCount = -1;

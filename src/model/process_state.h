@@ -10,8 +10,6 @@
 
 namespace velmora {
 
-class DeviceUtils;
-class AdMobUtil;
 
 // Switches: sound effects, background music, vibration. Loaded by the profile.
 extern bool sound_swich;
@@ -43,10 +41,6 @@ extern int pasProp02_used_count;
 extern std::string g_app_download_url;
 extern std::string g_app_download_ver;
 extern std::string g_app_instal_filepath;
-
-// Made by the profile; owned by it.
-extern DeviceUtils* g_device;
-extern AdMobUtil* g_adManager;
 
 // Accrued gold: when it last counted and how much has gathered.
 extern int64_t g_goldAddTime;

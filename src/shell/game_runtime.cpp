@@ -22,7 +22,8 @@
 #include "platform/sdl_window.h"
 #include "server/game_server.h"
 #include "shell/command_line.h"
-#include "shell/scene_flow.h"
+#include "scenes/scene_flow.h"
+#include "shell/main_scene.h"
 #include "shell/script_keys.h"
 #include "shell/splash_scene.h"
 #include "shell/str_res.h"
@@ -101,8 +102,10 @@ bool GameRuntime::init(std::string& error) {
     loop_ = std::make_unique<FrameLoop>([this](double dt) { tick(dt); });
     if (options_.fixedDt) loop_->setFixedDt(*options_.fixedDt);
 
-    // The battle's scene, for the hub's start button and the battle's own restart.
+    // The battle's scene, for the hub's start button and the battle's own restart, and the
+    // hub's, for the way back from a battle.
     setGameSceneFactory([] { return battle::GameScene::createScene(); });
+    setMainSceneFactory([] { return MainScene::createScene(); });
     net::processNetContext().transport = &services_->http();
     if (!initEmbeddedServer(error)) return false;
     initExitCode_ = 0;

@@ -1,17 +1,19 @@
 #pragma once
 // The objects that live for the whole run once the splash has made them: the profile
-// (globalData) and the sound (g_music). The stamina manager g_phyManager belongs to the
-// hub and is not built yet, so it stays empty. The runtime owns the objects; the
+// (globalData), the host objects (g_device, g_adManager) and the sound (g_music). The
+// stamina manager g_phyManager belongs to the hub and is not built yet, so it stays empty. The runtime owns the objects; the
 // process-wide pointers only refer to them and are cleared when the run ends.
 #include <memory>
 
-#include "battle/music.h"
+#include "host/host_objects.h"
 #include "model/global_data.h"
+#include "sound/music.h"
 
 namespace velmora::shell {
 
 struct ProcessObjects {
     std::unique_ptr<GlobalData> profile;
+    std::unique_ptr<HostObjects> host;
     std::unique_ptr<Music> music;
 
     ProcessObjects() = default;
@@ -24,6 +26,7 @@ struct ProcessObjects {
         globalData = nullptr;
         g_music = nullptr;
         music.reset();
+        host.reset();
         profile.reset();
     }
 };

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "battle/music.h"
+#include "sound/music.h"
 #include "engine/actions.h"
 #include "engine/director.h"
 #include "model/global_data.h"
@@ -11,7 +11,8 @@
 #include "shell/main_scene.h"
 #include "shell/player_guide_scene.h"
 #include "shell/process_objects.h"
-#include "shell/scene_flow.h"
+#include "scenes/scene_flow.h"
+#include "shell/practice_start.h"
 
 namespace velmora {
 
@@ -30,10 +31,11 @@ void SplashScene::createProcessObjects() {
     Size visible = director ? director->getVisibleSize() : Size(1920, 1080);
     shell::ProcessObjects& objects = context_.objects;
     // The profile first: its constructor writes the first-run profile, loads the stored one
-    // and the sign-in calendar, makes g_device and g_adManager and records this start.
-    objects.profile = std::make_unique<GlobalData>(context_.store, context_.clock, context_.random, context_.host,
+    // and the sign-in calendar and records this start; then g_device and g_adManager.
+    objects.profile = std::make_unique<GlobalData>(context_.store, context_.clock, context_.random,
                                                    Size2{visible.width, visible.height});
     globalData = objects.profile.get();
+    objects.host = std::make_unique<HostObjects>(context_.host);
     // g_phyManager would come here; the hub's stamina manager is not built yet.
     objects.music = std::make_unique<Music>(context_.audio);
     g_music = objects.music.get();
@@ -50,7 +52,7 @@ void SplashScene::LoadResource() {
 void SplashScene::loadAndMoveOn() {
     g_music->preloadResouse();
     LoadResource();
-    std::shared_ptr<Scene> next = createPracticeStart(context_.options);
+    std::shared_ptr<Scene> next = shell::createPracticeStart(context_.options);
     if (!next) {
         if (globalData->getIsFirstIn())
             next = PlayerGuideScene::createScene();

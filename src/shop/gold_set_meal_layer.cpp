@@ -4,10 +4,13 @@
 
 #include "dialogs/dialog_constants.h"
 #include "dialogs/dialog_layer.h"
+#include "dialogs/request_flow.h"
 #include "dialogs/screen_area.h"
 #include "engine/event_listener.h"
+#include "engine/node_owner.h"
 #include "engine/sprite.h"
 #include "host/data_point.h"
+#include "host/host_bridge.h"
 #include "host/pay_util.h"
 #include "model/global_data.h"
 #include "net/http_request.h"
@@ -29,10 +32,6 @@ constexpr int kValueBack = 4;
 constexpr int kDialogZOrder = 10;
 const char* const kSuccessKey = "gold_set_meal_close";
 
-bool shownNow(const std::weak_ptr<GoldSetMealLayer>& weak) {
-    auto layer = weak.lock();
-    return layer && layer->isRunning();
-}
 }  // namespace
 
 std::shared_ptr<GoldSetMealLayer> GoldSetMealLayer::createLayer(GoldSetMealOutcome outcome, int source) {
@@ -40,7 +39,19 @@ std::shared_ptr<GoldSetMealLayer> GoldSetMealLayer::createLayer(GoldSetMealOutco
     layer->outcome_ = std::move(outcome);
     layer->source_ = source;
     layer->build();
+    // A credit the service did not confirm offers "支付失败，请重试": OK sends it again;
+    // Cancel leaves the screen usable with the gold still owed (see buyFocused).
+    RequestFlow::Setup setup;
+    setup.retryText = kCreditFailed;
+    setup.waitingZOrder = kDialogZOrder;
+    setup.retryZOrder = kDialogZOrder;
+    layer->flow_ = RequestFlow::create(layer.get(), std::move(setup));
     return layer;
+}
+
+GoldSetMealLayer::~GoldSetMealLayer() {
+    payment_.cancel();
+    if (flow_) flow_->cancel();
 }
 
 void GoldSetMealLayer::build() {
@@ -77,7 +88,7 @@ void GoldSetMealLayer::setFocus(bool forward) {
 
 bool GoldSetMealLayer::onKeyReleased(KeyCode key) {
     // A box over the cards has the keys; the waiting box and the success box hold them.
-    if (dialog_ || crediting_ || closing_) return true;
+    if (dialog_ || flow_->pending() || closing_) return true;
     switch (key) {
         case KeyCode::Left:
         case KeyCode::Up: setFocus(false); break;
@@ -85,7 +96,7 @@ bool GoldSetMealLayer::onKeyReleased(KeyCode key) {
         case KeyCode::Down: setFocus(true); break;
         case KeyCode::Center: buyFocused(); break;
         case KeyCode::Back: {
-            DataPoint(globalData->hostBridge()).uploadAnalysisThreePara(kEventChosen, source_, kValueBack);
+            DataPoint(activeHostBridge()).uploadAnalysisThreePara(kEventChosen, source_, kValueBack);
             const std::shared_ptr<Node> keepAlive = shared_from_this();
             if (outcome_.onBack) outcome_.onBack();
             else removeFromParent();
@@ -97,7 +108,7 @@ bool GoldSetMealLayer::onKeyReleased(KeyCode key) {
 }
 
 bool GoldSetMealLayer::onTouchBegan(const Touch& touch) {
-    if (dialog_ || crediting_ || closing_) return true;
+    if (dialog_ || flow_->pending() || closing_) return true;
     const Vec2 at = convertToNodeSpace(touch.getLocation());
     for (int i = 0; i < GOLDSETMEAL_TAG_MAX; ++i) {
         if (!cards_[i]->cardBox().containsPoint(at)) continue;
@@ -109,11 +120,12 @@ bool GoldSetMealLayer::onTouchBegan(const Touch& touch) {
 }
 
 void GoldSetMealLayer::buyFocused() {
-    if (uncredited_) {
-        // The host was paid for this package already; only its gold is still owed.
+    if (flow_->hasDeclined()) {
+        // The host was paid for this package already; only its gold is still owed, and the
+        // credit goes again as the same request, so it is counted once.
         focusIndex_ = uncreditedIndex_;
         for (int i = 0; i < GOLDSETMEAL_TAG_MAX; ++i) cards_[i]->setFocus(i == focusIndex_);
-        startSynGold(GOLDSETMEAL_GOLD_COUNT[focusIndex_]);
+        flow_->resendDeclined();
         return;
     }
     PayUtil& pay = PayUtil::getInstance();
@@ -122,19 +134,14 @@ void GoldSetMealLayer::buyFocused() {
         buyGoldRetCallBack(PURCHASE_SUCCESS);
         return;
     }
-    DataPoint(globalData->hostBridge()).uploadAnalysisThreePara(kEventChosen, source_, focusIndex_ + 1);
-    std::weak_ptr<GoldSetMealLayer> weak = std::static_pointer_cast<GoldSetMealLayer>(shared_from_this());
-    pay.pay(focusIndex_, [weak](const std::string& result) {
-        if (!shownNow(weak)) {
-            log::info("GoldSetMealLayer: payment answer " + result + " dropped: the screen is gone");
-            return;
-        }
-        weak.lock()->buyGoldRetCallBack(result);
-    });
+    DataPoint(activeHostBridge()).uploadAnalysisThreePara(kEventChosen, source_, focusIndex_ + 1);
+    // The host answers later; a screen that is gone by then hears nothing.
+    pay.pay(focusIndex_, ownedHostCallback(ownerOf(this), payment_, "pay",
+                                           [this](const std::string& result) { buyGoldRetCallBack(result); }));
 }
 
 void GoldSetMealLayer::buyGoldRetCallBack(const std::string& result) {
-    DataPoint points(globalData->hostBridge());
+    DataPoint points(activeHostBridge());
     if (result == PURCHASE_SUCCESS) {
         startSynGold(GOLDSETMEAL_GOLD_COUNT[focusIndex_]);
     } else if (result == PURCHASE_FAIL || result == PURCHASE_INFO_FAIL) {
@@ -146,48 +153,25 @@ void GoldSetMealLayer::buyGoldRetCallBack(const std::string& result) {
 }
 
 void GoldSetMealLayer::startSynGold(int gold) {
-    const bool again = uncredited_ != nullptr;
-    if (!again) {
-        uncredited_ = HttpRequest::create();
-        uncreditedIndex_ = focusIndex_;
-    }
-    crediting_ = true;
-    showDialog(DialogLayer::createWaitingLayer());
-    std::weak_ptr<GoldSetMealLayer> weak = std::static_pointer_cast<GoldSetMealLayer>(shared_from_this());
-    std::shared_ptr<HttpRequest> request = uncredited_;
-    request->startAddGoldRequest(
-        gold, kRemark,
-        [weak, request](const HttpResult& r) {
-            const bool ok = r.result == HTTP_REQUEST_SUCCESS && r.data.has_value();
-            // What the service confirmed is the player's, whoever still looks.
-            if (ok && globalData) globalData->savePlayerGold(*r.data);
-            if (!shownNow(weak)) {
-                log::info("GoldSetMealLayer: gold credit answer dropped: the screen is gone");
-                return;
-            }
-            weak.lock()->creditAnswered(ok);
-        },
-        again);
+    uncreditedIndex_ = focusIndex_;
+    // The client stores the confirmed gold (savePlayerGold), whoever still looks.
+    flow_->send(
+        "gold credit",
+        [gold](HttpRequest& r, HttpCallback done, bool again) { r.startAddGoldRequest(gold, kRemark, done, again); },
+        [this](const HttpResult& r) { creditAnswered(r.data.has_value()); });
 }
 
 void GoldSetMealLayer::creditAnswered(bool ok) {
-    crediting_ = false;
     if (!ok) {
         showMessage(kCreditFailed);
         return;
     }
     const int index = uncreditedIndex_;
-    uncredited_.reset();
     uncreditedIndex_ = -1;
     closing_ = true;
     showDialog(DialogLayer::createBuyGoldSuccess(GOLDSETMEAL_GOLD_COUNT[index], nullptr));
-    DataPoint(globalData->hostBridge()).uploadAnalysisThreePara(kEventResult, 3, index + 1);
-    std::weak_ptr<GoldSetMealLayer> weak = std::static_pointer_cast<GoldSetMealLayer>(shared_from_this());
-    scheduleOnce(
-        [weak](float) {
-            if (auto layer = weak.lock()) layer->closeLayer(GOLDSETMEAL_EVENT_BUY_SUCCESS);
-        },
-        kSuccessSeconds, kSuccessKey);
+    DataPoint(activeHostBridge()).uploadAnalysisThreePara(kEventResult, 3, index + 1);
+    scheduleOnce([this](float) { closeLayer(GOLDSETMEAL_EVENT_BUY_SUCCESS); }, kSuccessSeconds, kSuccessKey);
 }
 
 void GoldSetMealLayer::closeLayer(int event) {

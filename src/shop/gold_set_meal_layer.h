@@ -8,13 +8,14 @@
 #include <memory>
 
 #include "engine/layer.h"
+#include "platform/answer_owner.h"
 #include "platform/key_code.h"
 
 namespace velmora {
 
 class DialogLayer;
 class GoldSetMealItem;
-class HttpRequest;
+class RequestFlow;
 struct Touch;
 
 inline constexpr int GOLDSETMEAL_TAG_ONE = 0;
@@ -37,6 +38,7 @@ public:
     static constexpr float kSuccessSeconds = 2.0f;
 
     static std::shared_ptr<GoldSetMealLayer> createLayer(GoldSetMealOutcome outcome, int source);
+    ~GoldSetMealLayer() override;
 
     // Without an onEvent the screen removes itself.
     void closeLayer(int event);
@@ -49,6 +51,8 @@ public:
     int source() const { return source_; }
     const std::shared_ptr<GoldSetMealItem>& card(int index) const { return cards_[index]; }
     std::shared_ptr<DialogLayer> shownDialog() const { return dialog_; }
+    // The credit to the game service: pending, its waiting and retry boxes.
+    const RequestFlow& credits() const { return *flow_; }
     bool onKeyReleased(KeyCode key);
 
 private:
@@ -66,13 +70,15 @@ private:
     int focusIndex_ = GOLDSETMEAL_TAG_ONE;
     std::array<std::shared_ptr<GoldSetMealItem>, GOLDSETMEAL_TAG_MAX> cards_{};
     std::shared_ptr<DialogLayer> dialog_;
-    // A payment taken by the host whose gold the service has not confirmed yet. Until it
-    // has, centre sends that same credit again (same request) instead of a new payment,
-    // so a lost answer never makes the player pay twice for one package.
-    std::shared_ptr<HttpRequest> uncredited_;
+    // The credits to the game service. A payment taken by the host whose gold the service
+    // has not confirmed stays owed (the flow keeps the declined request): until it is
+    // credited, centre sends that same credit again instead of a new payment, so a lost
+    // answer never makes the player pay twice for one package.
+    std::shared_ptr<RequestFlow> flow_;
     int uncreditedIndex_ = -1;
-    bool crediting_ = false;
     bool closing_ = false;
+    // Calls off the host's payment answer when the screen closes.
+    AnswerTicket payment_;
 };
 
 }  // namespace velmora

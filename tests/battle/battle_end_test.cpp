@@ -13,9 +13,10 @@
 #include "battle_end_service.h"
 #include "dialogs/dialog_layer.h"
 #include "dialogs/dialog_ok_cancel_layer.h"
+#include "dialogs/request_flow.h"
 #include "model/profile_keys.h"
 #include "shell/main_scene.h"
-#include "shell/scene_flow.h"
+#include "scenes/scene_flow.h"
 #include "shop/gold_set_meal_item.h"
 #include "shop/gold_set_meal_layer.h"
 
@@ -154,11 +155,9 @@ TEST(BattleEnd, LostAnswersOfferTheRetryBoxAndOkCompletesTheSameRequestOnce) {
     layer->craft().underAttack(1000000);
     run.env().advance(1.5);
     run.env().tapKey(KeyCode::Center);
-    ASSERT_TRUE(run.until([&] {
-        auto box = boxOf<DialogLayer>(layer);
-        return box && box->getLabel(DialogLayer::kMessageTag) &&
-               box->getLabel(DialogLayer::kMessageTag)->getString() == "网络错误，是否重试";
-    }));
+    ASSERT_TRUE(run.until([&] { return layer->requests().retryBox() != nullptr; }));
+    EXPECT_EQ(layer->requests().retryBox()->getLabel(DialogLayer::kMessageTag)->getString(), "网络错误，是否重试");
+    EXPECT_EQ(layer->requests().pendingName(), "add coin");
     shoot(run, "battle_end_retry_box");
     run.env().tapKey(KeyCode::Center);  // OK
     ASSERT_TRUE(run.until([&] {
@@ -179,7 +178,7 @@ TEST(BattleEnd, LeavingUnderTheWaitingBoxKeepsTheConfirmedBalanceAndTouchesNoGon
     run.front().delayAnswers("/qeno/game/api/recharge/coin", 300);
     winWith(run, 500);
     run.env().tapKey(KeyCode::Center);
-    ASSERT_NE(boxOf<DialogLayer>(layer), nullptr);  // the waiting box
+    ASSERT_NE(layer->requests().waitingBox(), nullptr);
     run.env().tapKey(KeyCode::Back);  // the leave menu, above the waiting box
     ASSERT_NE(std::dynamic_pointer_cast<GameExitLayer>(layer->shownMenu()), nullptr);
     run.env().tapKey(KeyCode::Up);  // to "返回首页"

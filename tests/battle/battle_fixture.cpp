@@ -66,7 +66,8 @@ void BattleTest::SetUp() {
     resetProcessState();
     director = std::make_unique<Director>(renderer);
     addBattleFrames(director->getSpriteFrameCache());
-    data = std::make_unique<GlobalData>(store, clock, random, host, Size2{1920, 1080});
+    data = std::make_unique<GlobalData>(store, clock, random, Size2{1920, 1080});
+    hostObjects = std::make_unique<HostObjects>(host);
     globalData = data.get();
     sound_swich = false;
     Alien::s_expandClock = 0;
@@ -76,6 +77,7 @@ void BattleTest::TearDown() {
     scene.reset();
     layer = nullptr;
     director.reset();
+    hostObjects.reset();
     data.reset();
     resetProcessState();
 }

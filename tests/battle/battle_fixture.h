@@ -16,6 +16,7 @@
 #include "battle/mweapon_sprite.h"
 #include "engine/color.h"
 #include "engine/director.h"
+#include "host/host_objects.h"
 #include "host/recording_host_bridge.h"
 #include "model/global_data.h"
 #include "model/process_state.h"
@@ -66,6 +67,7 @@ protected:
     NullRenderer renderer{1920, 1080};
     std::unique_ptr<Director> director;
     std::unique_ptr<GlobalData> data;
+    std::unique_ptr<HostObjects> hostObjects;
     std::shared_ptr<GameScene> scene;
     GameLayer* layer = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "battle/battle_loop.h"
 #include "host/data_report_utils.h"
 #include "host/recording_host_bridge.h"
+#include "host/host_objects.h"
 #include "model/global_data.h"
 #include "model/process_state.h"
 #include "platform/manual_clock.h"
@@ -46,12 +47,14 @@ class BattleLoopTest : public ::testing::Test {
 protected:
     void SetUp() override {
         resetProcessState();
-        data = std::make_unique<GlobalData>(store, clock, random, host, Size2{1920, 1080});
+        data = std::make_unique<GlobalData>(store, clock, random, Size2{1920, 1080});
+        hostObjects = std::make_unique<HostObjects>(host);
         reports = std::make_unique<DataReportUtils>(host);
         loop = std::make_unique<BattleLoop>(*data, *reports, stage);
     }
     void TearDown() override {
         loop.reset();
+        hostObjects.reset();
         data.reset();
         resetProcessState();
     }
@@ -91,6 +94,7 @@ protected:
     RecordingHostBridge host;
     FakeStage stage;
     std::unique_ptr<GlobalData> data;
+    std::unique_ptr<HostObjects> hostObjects;
     std::unique_ptr<DataReportUtils> reports;
     std::unique_ptr<BattleLoop> loop;
 };

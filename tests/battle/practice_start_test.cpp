@@ -14,7 +14,7 @@
 #include "battle/game_layer.h"
 #include "battle/game_scene.h"
 #include "battle/item_sprite.h"
-#include "battle/music.h"
+#include "sound/music.h"
 #include "battle/mweapon_sprite.h"
 #include "model/global_data.h"
 #include "model/process_state.h"

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "host/recording_host_bridge.h"
+#include "host/host_objects.h"
 #include "model/global_data.h"
 #include "model/process_state.h"
 #include "platform/manual_clock.h"
@@ -33,14 +34,17 @@ public:
         resetProcessState();
     }
     ~ModelFixture() {
+        hostObjects.reset();
         profile.reset();
         resetProcessState();
     }
 
     // A start of the game: the previous instance goes, a new one reads the same store.
     GlobalData& start() {
+        hostObjects.reset();
         profile.reset();
-        profile = std::make_unique<GlobalData>(store, clock, random, host, kScreen);
+        profile = std::make_unique<GlobalData>(store, clock, random, kScreen);
+        hostObjects = std::make_unique<HostObjects>(host);
         return *profile;
     }
 
@@ -49,6 +53,7 @@ public:
     SeededRandom random{7};
     RecordingHostBridge host;
     std::unique_ptr<GlobalData> profile;
+    std::unique_ptr<HostObjects> hostObjects;
 };
 
 }  // namespace velmora::testing

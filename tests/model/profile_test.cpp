@@ -86,9 +86,8 @@ TEST(FirstRun, TheExistenceMarkerIsWrittenAfterTheFirstRunValuesAreCommitted) {
     OrderedStore store;
     ManualClock clock(wallTime(2026, 12, 23, 10, 0));
     SeededRandom random;
-    RecordingHostBridge host;
     {
-        GlobalData g(store, clock, random, host, testing::kScreen);
+        GlobalData g(store, clock, random, testing::kScreen);
     }
     auto marker = std::find(store.events.begin(), store.events.end(), std::string(k::kIsExisted));
     ASSERT_NE(marker, store.events.end());
@@ -314,7 +313,7 @@ TEST(Stamina, IsFullFromSixty) {
     }
 }
 
-TEST(Construction, SetsTheBattleDefaultsAndMakesTheHostObjects) {
+TEST(Construction, SetsTheBattleDefaultsBesideTheHostObjects) {
     ModelFixture f;
     GlobalData& g = f.start();
     EXPECT_EQ(g.getCurLevel(), 1);
@@ -328,7 +327,7 @@ TEST(Construction, SetsTheBattleDefaultsAndMakesTheHostObjects) {
     ASSERT_NE(g_adManager, nullptr);
     EXPECT_EQ(DeviceUtils::getInstance(), g_device);
     EXPECT_EQ(g_device->device().imsi, f.host.placeholders().imsi);
-    f.profile.reset();
+    f.hostObjects.reset();
     EXPECT_EQ(g_device, nullptr);
     EXPECT_EQ(g_adManager, nullptr);
 }

@@ -271,9 +271,11 @@ TEST_F(LoginChainTest, ADeviceThatGainsASimBindsOnceAndThenUsesTheImsi) {
     ASSERT_EQ(keyOf(server.requestsTo(kLogin).back()), kDeviceUuid);
 
     // The next start of the game finds a SIM: the profile is loaded again from the store.
+    hostObjects.reset();
     profile.reset();
     host.answer(DEVICE_GET_IMSI, HostCallResult::text(kImsi));
-    profile = std::make_unique<GlobalData>(store, clock, random, host, Size2{1920, 1080});
+    profile = std::make_unique<GlobalData>(store, clock, random, Size2{1920, 1080});
+    hostObjects = std::make_unique<HostObjects>(host);
     context.profile = profile.get();
     context.device = g_device;
     server.clearRequests();

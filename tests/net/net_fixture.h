@@ -12,11 +12,12 @@
 
 #include "host/device_utils.h"
 #include "host/recording_host_bridge.h"
+#include "host/host_objects.h"
 #include "model/global_data.h"
 #include "model/process_state.h"
 #include "net/http_request.h"
 #include "net/request_ids.h"
-#include "net/scripted_server.h"
+#include "support/scripted_server.h"
 #include "net/service_urls.h"
 #include "platform/curl_http_transport.h"
 #include "platform/log.h"
@@ -54,7 +55,8 @@ protected:
         log::setCapture(true);
         log::setEchoToStderr(false);
         host.mutablePlaceholders().uuid = "0f8e2c1a-3b4d-4e5f-8a9b-0c1d2e3f4a5b";
-        profile = std::make_unique<GlobalData>(store, clock, random, host, Size2{1920, 1080});
+        profile = std::make_unique<GlobalData>(store, clock, random, Size2{1920, 1080});
+        hostObjects = std::make_unique<HostObjects>(host);
         context.transport = &transport;
         context.profile = profile.get();
         context.device = g_device;
@@ -69,6 +71,7 @@ protected:
         log::setCapture(false);
         log::setEchoToStderr(true);
         log::clearSecrets();
+        hostObjects.reset();
         profile.reset();
         resetProcessState();
     }
@@ -126,6 +129,7 @@ protected:
     SeededRandom random{7};
     RecordingHostBridge host;
     std::unique_ptr<GlobalData> profile;
+    std::unique_ptr<HostObjects> hostObjects;
     CurlHttpTransport transport;
     CountingRequestIds ids;
     net::NetContext context;

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "battle/music.h"
+#include "sound/music.h"
 #include "model/process_state.h"
 #include "platform/recording_audio_output.h"
 

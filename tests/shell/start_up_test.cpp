@@ -4,13 +4,14 @@
 
 #include <fstream>
 
-#include "battle/music.h"
+#include "sound/music.h"
 #include "platform/log.h"
 #include "engine/sprite.h"
 #include "model/global_data.h"
 #include "model/process_state.h"
 #include "shell/main_scene.h"
-#include "shell/scene_flow.h"
+#include "battle/game_scene.h"
+#include "scenes/scene_flow.h"
 #include "shell/player_guide_scene.h"
 #include "shell/splash_scene.h"
 #include "support/game_test_env.h"
@@ -213,41 +214,17 @@ TEST(StartUp, APlayerWhoFinishedTheGuideStartsAtTheHub) {
 }
 
 TEST(StartUp, APracticeStartGoesFromTheSplashStraightToTheBattleItAsksFor) {
-    std::optional<shell::LaunchOptions> asked;
-    auto battle = Scene::create();
-    auto before = setPracticeStartFactory([&](const shell::LaunchOptions& o) {
-        asked = o;
-        return battle;
-    });
     GameTestEnv::Options options;
     options.launch.battleLevel = 7;
     options.launch.planeKind = 2;
     options.launch.subweaponKind = 3;
-    {
-        GameTestEnv env(options);
-        env.start();
-        env.advance(GameTestEnv::kPastSplash);
-        EXPECT_EQ(env.runningScene(), battle.get()) << "no guide, no hub";
-        ASSERT_TRUE(asked.has_value());
-        EXPECT_EQ(asked->battleLevel, 7);
-        EXPECT_EQ(asked->planeKind, 2);
-        EXPECT_EQ(asked->subweaponKind, 3);
-        EXPECT_GT(env.director().getSpriteFrameCache().size(), 0u) << "the sheets are loaded first";
-    }
-    setPracticeStartFactory(before);
-}
-
-TEST(StartUp, WithoutABattleToPracticeTheGameStartsAsUsual) {
-    auto before = setPracticeStartFactory(nullptr);
-    {
-        GameTestEnv::Options options;
-        options.launch.battleLevel = 3;
-        GameTestEnv env(options);
-        env.start();
-        env.advance(GameTestEnv::kPastSplash);
-        EXPECT_NE(env.runningScene<PlayerGuideScene>(), nullptr);
-    }
-    setPracticeStartFactory(before);
+    GameTestEnv env(options);
+    env.start();
+    env.advance(GameTestEnv::kPastSplash);
+    EXPECT_NE(env.runningScene<battle::GameScene>(), nullptr) << "no guide, no hub";
+    EXPECT_EQ(globalData->getCurLevel(), 7);
+    EXPECT_EQ(globalData->getPlayerWeaponKind(), 3);
+    EXPECT_GT(env.director().getSpriteFrameCache().size(), 0u) << "the sheets are loaded first";
 }
 
 }  // namespace

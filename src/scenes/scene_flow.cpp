@@ -1,11 +1,10 @@
-#include "shell/scene_flow.h"
+#include "scenes/scene_flow.h"
 
 #include <utility>
 
 #include "engine/director.h"
 #include "engine/scene.h"
 #include "platform/log.h"
-#include "shell/main_scene.h"
 
 namespace velmora {
 namespace {
@@ -15,8 +14,8 @@ SceneFactory& gameSceneFactory() {
     return factory;
 }
 
-PracticeStartFactory& practiceFactory() {
-    static PracticeStartFactory factory;
+SceneFactory& mainSceneFactory() {
+    static SceneFactory factory;
     return factory;
 }
 
@@ -26,13 +25,19 @@ SceneFactory setGameSceneFactory(SceneFactory factory) {
     return std::exchange(gameSceneFactory(), std::move(factory));
 }
 
-PracticeStartFactory setPracticeStartFactory(PracticeStartFactory factory) {
-    return std::exchange(practiceFactory(), std::move(factory));
+SceneFactory setMainSceneFactory(SceneFactory factory) {
+    return std::exchange(mainSceneFactory(), std::move(factory));
 }
 bool hasGameSceneFactory() { return static_cast<bool>(gameSceneFactory()); }
 
 void replaceWithMainScene() {
-    if (Director* director = Director::current()) director->replaceScene(MainScene::createScene());
+    Director* director = Director::current();
+    if (!director) return;
+    if (!mainSceneFactory()) {
+        log::warn("no main scene is registered; the hub cannot open");
+        return;
+    }
+    if (auto scene = mainSceneFactory()()) director->replaceScene(scene);
 }
 
 std::shared_ptr<Scene> createGameScene() {
@@ -50,15 +55,6 @@ bool replaceWithGameScene() {
     if (!scene) return false;
     director->replaceScene(scene);
     return true;
-}
-
-std::shared_ptr<Scene> createPracticeStart(const shell::LaunchOptions& options) {
-    if (!options.battleLevel) return nullptr;
-    if (!practiceFactory()) {
-        log::warn("the practice start (--battle) is not available in this build; starting normally");
-        return nullptr;
-    }
-    return practiceFactory()(options);
 }
 
 void endApplication() {

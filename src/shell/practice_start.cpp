@@ -1,26 +1,25 @@
-#include "battle/practice_start.h"
+#include "shell/practice_start.h"
 
 #include "battle/game_layer.h"
 #include "battle/game_scene.h"
 #include "model/global_data.h"
 #include "model/process_state.h"
 #include "platform/log.h"
-#include "shell/scene_flow.h"
 
-namespace velmora::battle {
+namespace velmora::shell {
 
 namespace {
 // Where the hub puts the craft: half the screen width, 35 % of its height.
 constexpr double kStartHeightShare = 0.35;
 }
 
-std::shared_ptr<Scene> createPracticeStart(const shell::LaunchOptions& options) {
+std::shared_ptr<Scene> createPracticeStart(const LaunchOptions& options) {
     if (!options.battleLevel || globalData == nullptr) return nullptr;
     GlobalData& data = *globalData;
     const int level = *options.battleLevel;
     PlayerData& profile = data.getPlayerData();
     // What the practice lends the battle; it goes back unsaved when the practice ends.
-    GameLayer::PracticeRestore restore{data.getCurLevel(), profile.CurLevel, profile.MWeaponLevel,
+    battle::GameLayer::PracticeRestore restore{data.getCurLevel(), profile.CurLevel, profile.MWeaponLevel,
                                        data.getPlayerWeaponKind()};
     profile.CurLevel = level;
     profile.MWeaponLevel = level;
@@ -33,11 +32,9 @@ std::shared_ptr<Scene> createPracticeStart(const shell::LaunchOptions& options) 
     log::info("practice battle: level " + std::to_string(level) + ", plane " +
               std::to_string(options.planeKind.value_or(data.getPlayerPlaneKind())) + ", sub-weapon " +
               std::to_string(data.getPlayerWeaponKind()));
-    auto scene = GameScene::createScene(options.planeKind);
+    auto scene = battle::GameScene::createScene(options.planeKind);
     scene->layer()->setPractice(restore);
     return scene;
 }
 
-void registerPracticeStart() { setPracticeStartFactory(createPracticeStart); }
-
-}  // namespace velmora::battle
+}  // namespace velmora::shell

@@ -1,4 +1,4 @@
-#include "battle/music.h"
+#include "sound/music.h"
 
 #include "model/process_state.h"
 #include "platform/audio_output.h"

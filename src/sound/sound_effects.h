@@ -1,10 +1,10 @@
 #pragma once
-// The battle's sound calls. Each effect is asked for only while sound_swich is on and
+// The game's sound-effect calls, for the battle and the hub alike. Each effect is asked for only while sound_swich is on and
 // only once the splash has made g_music (a battle built by a test may have none).
-#include "battle/music.h"
 #include "model/process_state.h"
+#include "sound/music.h"
 
-namespace velmora::battle::sound {
+namespace velmora::sound {
 
 inline bool effectsOn() { return sound_swich && g_music != nullptr; }
 
@@ -15,4 +15,4 @@ inline void badItem() { if (effectsOn()) g_music->playBadPorp(); }
 inline void gameWin() { if (effectsOn()) g_music->playGameWin(); }
 inline void gameFaile() { if (effectsOn()) g_music->playGameFaile(); }
 
-}  // namespace velmora::battle::sound
+}  // namespace velmora::sound

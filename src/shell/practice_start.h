@@ -10,10 +10,9 @@ namespace velmora {
 class Scene;
 }
 
-namespace velmora::battle {
+namespace velmora::shell {
 
-std::shared_ptr<Scene> createPracticeStart(const shell::LaunchOptions& options);
-// Hands createPracticeStart to the scene flow; the battle scene's module does it at load.
-void registerPracticeStart();
+// The first scene after the splash, or nullptr when the options ask for no practice.
+std::shared_ptr<Scene> createPracticeStart(const LaunchOptions& options);
 
-}  // namespace velmora::battle
+}  // namespace velmora::shell

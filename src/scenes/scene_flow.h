@@ -3,27 +3,21 @@
 // another: the hub asks for a battle, the battle for the hub, either may end the run.
 // Scenes always replace each other (no stack); the change is applied between ticks.
 //
-// The battle registers how its scene is made (setGameSceneFactory) and, for the practice
-// start `velmora --battle LEVEL [--plane K] [--subweapon S]`, how that start is made
-// (setPracticeStartFactory). Until it has, asking for a battle is logged and ignored.
+// The shell registers how a battle scene (setGameSceneFactory) and a main scene
+// (setMainSceneFactory) are made, so the screens that ask for them depend on neither.
+// Until a factory is registered, asking for its scene is logged and ignored.
 #include <functional>
 #include <memory>
-#include <optional>
-
-#include "shell/launch_options.h"
 
 namespace velmora {
 
 class Scene;
 
 using SceneFactory = std::function<std::shared_ptr<Scene>()>;
-// Gets the practice options (level, plane, sub-weapon) and makes the first scene after
-// the splash instead of the guide or the hub.
-using PracticeStartFactory = std::function<std::shared_ptr<Scene>(const shell::LaunchOptions& options)>;
 
 // Each returns the factory it replaces, so a test can put it back.
 SceneFactory setGameSceneFactory(SceneFactory factory);
-PracticeStartFactory setPracticeStartFactory(PracticeStartFactory factory);
+SceneFactory setMainSceneFactory(SceneFactory factory);
 bool hasGameSceneFactory();
 
 // A new main scene (a new hub) replaces the running scene.
@@ -33,9 +27,6 @@ void replaceWithMainScene();
 bool replaceWithGameScene();
 // A new battle scene through the battle's factory, or nullptr when none is registered.
 std::shared_ptr<Scene> createGameScene();
-// The practice start's first scene, or nullptr when the options ask for none or no
-// battle is registered.
-std::shared_ptr<Scene> createPracticeStart(const shell::LaunchOptions& options);
 // The application ends after the current frame.
 void endApplication();
 
