@@ -38,13 +38,20 @@ constexpr float kSettlementTitleSize = 60;
 constexpr float kSettlementLineGap = 5;
 constexpr float kSettlementLossGap = 10;
 constexpr float kReviveTextSize = 48;
-constexpr float kReviveTextDrop = 40;
-constexpr float kReviveWrap = 0.7f;
-constexpr float kReviveRingLift = 20;
-constexpr float kReviveScale = 1.5f;
+// Wide enough that the longer message ("复活金币不足，是否购买金币？") keeps to one line.
+constexpr float kReviveWrap = 0.84f;
+// Top to bottom under the frame's title band: the ring with the craft inside it, the
+// message below the ring, the button. The ring is kept small enough that a two-line
+// message still clears both the ring and the button.
+constexpr float kReviveRingLift = 78;
+constexpr float kReviveRingScale = 1.0f;
+constexpr float kRevivePlaneScale = 0.8f;
+constexpr float kReviveTextGap = 18;
 constexpr float kReviveButtonDrop = 180;
-constexpr float kRevivePriceLabelLeft = 100;
-constexpr float kRevivePriceGoldRight = 120;
+// On the button: "复活" on the left, the price in the middle, the coin on the right.
+constexpr float kRevivePriceLabelLeft = 78;
+constexpr float kRevivePriceRight = 12;
+constexpr float kRevivePriceGoldRight = 112;
 constexpr int kPictureZOrder = 1;
 
 std::string goldText(double gold) { return std::to_string(static_cast<long long>(getIntPart(gold))); }
@@ -143,24 +150,28 @@ void BattleBox::buildRevive(bool goldEnough, int planeKind, int price) {
     const float cx = screen.cx();
     const float cy = screen.cy();
     const Size frame = addFrame(kReviveFrame, screen.centre())->getContentSize();
-    auto message = addText(goldEnough ? kReviveOffer : kReviveShort, dialog_kit::kNormalFont, kReviveTextSize,
-                           Vec2(cx, cy - kReviveTextDrop), kMessageTag);
-    message->setWidth(kReviveWrap * frame.width);
-    message->setAlignment(TextHAlignment::Center);
 
     reviveRing_ = ProgressTimer::create(Sprite::createWithSpriteFrameName(kRing));
     reviveRing_->setType(ProgressTimer::Type::Radial);
     reviveRing_->setReverseDirection(true);
     reviveRing_->setPercentage(100);
-    reviveRing_->setScale(kReviveScale);
+    reviveRing_->setScale(kReviveRingScale);
     reviveRing_->setPosition(cx, cy + kReviveRingLift);
     addChild(reviveRing_, kPictureZOrder);
     char planeName[32];
     std::snprintf(planeName, sizeof planeName, "plane%02dnormal.png", planeKind);
     auto plane = Sprite::createWithSpriteFrameName(planeName);
-    plane->setScale(kReviveScale);
+    plane->setScale(kRevivePlaneScale);
     plane->setPosition(cx, cy + kReviveRingLift);
     addChild(plane, kPictureZOrder + 1);
+
+    // The message hangs below the ring, however many lines it wraps to.
+    auto message = addText(goldEnough ? kReviveOffer : kReviveShort, dialog_kit::kNormalFont, kReviveTextSize,
+                           Vec2(cx, cy), kMessageTag);
+    message->setWidth(kReviveWrap * frame.width);
+    message->setAlignment(TextHAlignment::Center);
+    const float ringBottom = cy + kReviveRingLift - reviveRing_->getContentSize().height * kReviveRingScale / 2;
+    message->setPositionY(ringBottom - kReviveTextGap - message->getContentSize().height / 2);
 
     const float buttonY = cy - kReviveButtonDrop;
     auto button = Sprite::createWithSpriteFrameName(dialog_kit::kButtonFocused);
@@ -172,7 +183,8 @@ void BattleBox::buildRevive(bool goldEnough, int planeKind, int price) {
         auto gold = Sprite::createWithSpriteFrameName(kGold);
         gold->setPosition(cx + kRevivePriceGoldRight, buttonY);
         addChild(gold, kPictureZOrder + 1);
-        addText("   " + std::to_string(price), dialog_kit::kNormalFont, kReviveTextSize, Vec2(cx, buttonY), kPriceTag);
+        addText("   " + std::to_string(price), dialog_kit::kNormalFont, kReviveTextSize,
+                Vec2(cx + kRevivePriceRight, buttonY), kPriceTag);
     } else {
         addText(kReviveText, dialog_kit::kNormalFont, kReviveTextSize, Vec2(cx, buttonY), kButtonTextTag);
     }

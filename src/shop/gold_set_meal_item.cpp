@@ -14,11 +14,15 @@ constexpr const char* kBgFocused = "setmeal_bg_fc.png";
 constexpr const char* kBadge = "xsyh.png";
 constexpr const char* kBuyText = "点击购买";
 constexpr float kTitleBelowTop = 0.12f;   // title centre under the top edge, share of the card
-constexpr float kGoldPictureLift = 0.17f; // the gold picture above the centre
+constexpr float kGoldPictureLift = 0.2f;  // the gold picture above the centre, clear of "X n"
 constexpr float kAmountDrop = 0.02f;      // "X n" just under the centre
 constexpr float kGoodsDrop = 0.12f;
 constexpr float kPriceDrop = 0.2f;
-constexpr float kButtonAboveBottom = 0.12f;
+// The card's art has a dark panel behind the goods and price lines, ending this share of
+// the card below its centre; its drawn edge ends a little inside the picture. The button
+// sits midway between the two.
+constexpr float kPanelBottomDrop = 0.30f;
+constexpr float kDrawnBottomDrop = 0.48f;
 constexpr float kAmountSize = 56;
 constexpr float kTextSize = 40;
 constexpr float kButtonTextSize = 42;
@@ -65,7 +69,7 @@ void GoldSetMealItem::build(int gold, int price, bool badge) {
     cost->setPosition(goods->boundingBox().getMinX(), -kPriceDrop * card.height);
     addChild(cost, 2);
     button = Sprite::createWithSpriteFrameName(dialog_kit::kButtonUnfocused);
-    button->setPosition(0, -top + kButtonAboveBottom * card.height + button->getContentSize().height / 2);
+    button->setPosition(0, -(kPanelBottomDrop + kDrawnBottomDrop) / 2 * card.height);
     addChild(button, 1);
     auto buy = Label::createWithTTF(kBuyText, dialog_kit::kNormalFont, kButtonTextSize);
     buy->setPosition(button->getPosition());

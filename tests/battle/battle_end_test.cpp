@@ -4,6 +4,8 @@
 // menus; and the practice start, which leaves the profile and the account alone.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "battle/battle_boxes.h"
 #include "battle/game_exit_layer.h"
 #include "battle/game_layer.h"
@@ -45,6 +47,28 @@ void winWith(ServiceRun& run, double gold) {
     globalData->setCurLifePoint(0);
     globalData->setCurGold(gold);
     run.env().advance(0.35);
+}
+
+// Plays on in tenths of a second until done holds; at most `seconds` of game time.
+bool playUntil(ServiceRun& run, const std::function<bool()>& done, double seconds = 5) {
+    for (double t = 0; t < seconds && !done(); t += 0.1) run.env().advance(0.1);
+    return done();
+}
+
+// The craft shot down: it explodes, then the level is decided.
+bool downCraft(ServiceRun& run, GameLayer* layer) {
+    layer->craft().underAttack(1000000);
+    return playUntil(run, [&] { return layer->msgBox() != nullptr; });
+}
+
+// Downs the craft with 30 % of the alien life destroyed: the revive is offered.
+std::shared_ptr<BattleBox> reviveOffer(ServiceRun& run, GameLayer* layer) {
+    globalData->setCurLifePoint(globalData->getSumLifePoint() * 0.7);
+    run.env().advance(0.3);
+    layer->craft().underAttack(1000000);
+    run.env().advance(0.2);
+    auto offer = boxOf<BattleBox>(layer);
+    return offer && offer->role() == BattleBox::Role::Revive ? offer : nullptr;
 }
 
 void shoot(ServiceRun& run, const std::string& name) {
@@ -95,8 +119,7 @@ TEST(BattleEnd, ALossAbove80PercentOffersNoReviveAndIsOneFailRow) {
     GameLayer* layer = startBattle(run, 3);
     ASSERT_NE(layer, nullptr);
     globalData->setCurGold(40);
-    layer->craft().underAttack(1000000);
-    run.env().advance(1.5);
+    ASSERT_TRUE(downCraft(run, layer));
     auto result = boxOf<BattleBox>(layer);
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->role(), BattleBox::Role::Result);
@@ -124,18 +147,15 @@ TEST(BattleEnd, ARevivePlayedIsOnePurchaseRowAndTheCraftFliesOnShielded) {
     HttpResult paid = run.call([](HttpRequest& r, HttpCallback cb) { r.startAddGoldRequest(7000, "buy gold", cb); });
     ASSERT_TRUE(paid.data);
     globalData->savePlayerGold(*paid.data);
-    globalData->setCurLifePoint(globalData->getSumLifePoint() * 0.7);
-    run.env().advance(0.3);
-    layer->craft().underAttack(1000000);
-    run.env().advance(0.2);
-    auto offer = boxOf<BattleBox>(layer);
+    auto offer = reviveOffer(run, layer);
     ASSERT_NE(offer, nullptr);
-    EXPECT_EQ(offer->role(), BattleBox::Role::Revive);
     ASSERT_NE(offer->getLabel(BattleBox::kPriceTag), nullptr);
     EXPECT_EQ(offer->getLabel(BattleBox::kPriceTag)->getString(), "   300");
     shoot(run, "battle_end_revive_offer");
     run.env().tapKey(KeyCode::Center);
-    ASSERT_TRUE(run.until([&] { return layer->msgBox() == nullptr; }));
+    EXPECT_EQ(layer->msgBox(), nullptr);  // the waiting box took the offer's place
+    EXPECT_NE(layer->requests().waitingBox(), nullptr);
+    ASSERT_TRUE(run.until([&] { return !layer->requests().pending(); }));
     run.env().advance(0.1);
     EXPECT_FALSE(layer->craft().isResume());
     EXPECT_TRUE(layer->craft().hasShield());
@@ -145,6 +165,75 @@ TEST(BattleEnd, ARevivePlayedIsOnePurchaseRowAndTheCraftFliesOnShielded) {
     EXPECT_EQ(globalData->getPlayerGold(), bought[0].balanceAfter);
 }
 
+TEST(BattleEnd, ReviveShortOfGoldGoesThroughThePackagesToAFreshOffer) {
+    ServiceRun run(false, true);
+    GameLayer* layer = startBattle(run, 6);  // 300 gold; the player has 60
+    ASSERT_NE(layer, nullptr);
+    auto offer = reviveOffer(run, layer);
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(offer->getLabel(DialogLayer::kMessageTag)->getString(), "复活金币不足，是否购买金币？");
+    EXPECT_EQ(offer->getLabel(BattleBox::kPriceTag), nullptr);
+    shoot(run, "battle_end_revive_short");
+    run.env().tapKey(KeyCode::Center);
+    auto packages = std::dynamic_pointer_cast<GoldSetMealLayer>(layer->shownMenu());
+    ASSERT_NE(packages, nullptr);
+    EXPECT_EQ(packages->source(), 4);
+    EXPECT_EQ(layer->msgBox(), nullptr);  // the countdown went with the offer
+    run.env().tapKey(KeyCode::Center);    // the first package, credited off the host
+    ASSERT_TRUE(run.until([&] { return boxOf<BattleBox>(layer) != nullptr; }));
+    EXPECT_EQ(layer->shownMenu(), nullptr);
+    auto fresh = boxOf<BattleBox>(layer);
+    EXPECT_EQ(fresh->role(), BattleBox::Role::Revive);
+    EXPECT_NE(fresh, offer);
+    EXPECT_FLOAT_EQ(fresh->ringPercent(), 100);
+    EXPECT_EQ(fresh->getLabel(DialogLayer::kMessageTag)->getString(), "真幸运，您有一次复活机会");
+    EXPECT_EQ(globalData->getPlayerGold(), 60 + 7000);
+    EXPECT_EQ(run.battleRows("coin").size(), 0u);  // the credit is "buy gold", no purchase yet
+}
+
+TEST(BattleEnd, BackFromThePackagesShortOfGoldGivesUpToTheLossResult) {
+    ServiceRun run(false, true);
+    GameLayer* layer = startBattle(run, 6);
+    ASSERT_NE(layer, nullptr);
+    ASSERT_NE(reviveOffer(run, layer), nullptr);
+    run.env().tapKey(KeyCode::Center);
+    ASSERT_NE(std::dynamic_pointer_cast<GoldSetMealLayer>(layer->shownMenu()), nullptr);
+    run.env().tapKey(KeyCode::Back);
+    EXPECT_EQ(layer->shownMenu(), nullptr);
+    auto result = boxOf<BattleBox>(layer);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->role(), BattleBox::Role::Result);
+    EXPECT_EQ(result->getLabel(DialogLayer::kMessageTag)->getString(),
+              "抱歉，差" + std::to_string(layer->loop().shownProcess()) + "%就赢了！");
+}
+
+// The offer trusts the profile's gold; the service decides. A refusal ends the battle.
+TEST(BattleEnd, ARevivePurchaseTheServiceRefusesIsALoss) {
+    ServiceRun run(false, true);
+    GameLayer* layer = startBattle(run, 6);
+    ASSERT_NE(layer, nullptr);
+    globalData->savePlayerGold(5000);  // the service holds 60
+    globalData->setCurGold(25);
+    ASSERT_NE(reviveOffer(run, layer), nullptr);
+    run.env().tapKey(KeyCode::Center);
+    ASSERT_TRUE(run.until([&] { return !layer->requests().pending(); }));
+    auto result = boxOf<BattleBox>(layer);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->role(), BattleBox::Role::Result);
+    EXPECT_EQ(result->getLabel(DialogLayer::kMessageTag)->getString(), "您的金币不足，游戏失败！");
+    EXPECT_TRUE(layer->craft().isResume());
+    EXPECT_TRUE(run.battleRows("coin").empty());
+    run.env().tapKey(KeyCode::Center);
+    ASSERT_TRUE(run.until([&] {
+        auto box = boxOf<BattleBox>(layer);
+        return box && box->role() == BattleBox::Role::Settlement;
+    }));
+    ASSERT_EQ(run.battleRows("coin").size(), 1u);
+    EXPECT_EQ(run.battleRows("coin")[0].remark, "game fail");
+    EXPECT_EQ(run.battleRows("coin")[0].amount, 25);
+    EXPECT_EQ(globalData->getPlayerGold(), 60 + 25);  // the service's figure, not the profile's 5000
+}
+
 TEST(BattleEnd, LostAnswersOfferTheRetryBoxAndOkCompletesTheSameRequestOnce) {
     ServiceRun run(true, true);
     GameLayer* layer = startBattle(run, 4);
@@ -152,8 +241,7 @@ TEST(BattleEnd, LostAnswersOfferTheRetryBoxAndOkCompletesTheSameRequestOnce) {
     // The first attempt and all five retries reach the service; every answer is lost.
     run.front().loseAnswers("/qeno/game/api/recharge/coin", 1 + HTTP_MAX_RETRY_COUNT);
     globalData->setCurGold(30);
-    layer->craft().underAttack(1000000);
-    run.env().advance(1.5);
+    ASSERT_TRUE(downCraft(run, layer));
     run.env().tapKey(KeyCode::Center);
     ASSERT_TRUE(run.until([&] { return layer->requests().retryBox() != nullptr; }));
     EXPECT_EQ(layer->requests().retryBox()->getLabel(DialogLayer::kMessageTag)->getString(), "网络错误，是否重试");
