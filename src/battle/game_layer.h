@@ -95,8 +95,10 @@ public:
     void showBuyGoldDialogNew();
     void showGoldSetMealLayer();
     void doThisByGoldSetMealLayer();
-    // The window lost the focus or was minimised: held under the pause menu, music off.
+    // The window lost the focus or was minimised: music off; a battle in play is held
+    // under the pause menu.
     void onFocusLost();
+    bool musicHeld() const { return musicHeld_; }
     // Every way back to play clears the held arrows.
     void backToMainPage() { held_.clear(); }
 
@@ -136,6 +138,8 @@ public:
 private:
     void ctor(std::optional<int> planeKind);
     void putMsgBox(std::shared_ptr<Node> box);
+    // Music stopped by a focus loss plays again (the player resumed or leaves the battle).
+    void releaseMusic();
     void endPractice();
     void watchFocus();
     void buildDisplay();

@@ -125,6 +125,7 @@ void GameLayer::showMainScene() {
             every_game_end_date = globalData->clock().dateTimeText(globalData->clock().nowSeconds());
             layer->reports_->everyGameDurationUpload(every_game_begin_date, every_game_end_date);
             layer->endPractice();
+            layer->releaseMusic();
             replaceWithMainScene();
         },
         kSettlementSeconds, kSettlementKey);

@@ -52,10 +52,7 @@ void GameLayer::backToGame() {
     backToMainPage();
     globalData->setGameSceneSlowState(false);
     hideLayer();
-    if (musicHeld_) {
-        musicHeld_ = false;
-        if (music_swich && g_music) g_music->playBgMusic();
-    }
+    releaseMusic();
 }
 
 void GameLayer::showGameExitLayer() {
@@ -69,6 +66,7 @@ void GameLayer::showGameExitLayer() {
         auto layer = weak.lock();
         if (!layer) return;
         layer->doThisByGameExitLayer2(true);
+        layer->releaseMusic();
         // The same level from its first alien; no stamina and no stock are taken for it.
         auto scene = GameScene::createScene(layer->planeKindAsked_);
         if (layer->practice_) scene->layer()->setPractice(*layer->practice_);
@@ -78,6 +76,7 @@ void GameLayer::showGameExitLayer() {
         auto layer = weak.lock();
         if (!layer) return;
         layer->doThisByGameExitLayer2(false);
+        layer->releaseMusic();
         layer->endPractice();
         replaceWithMainScene();
     };
@@ -262,17 +261,24 @@ void GameLayer::doThisByGoldSetMealLayer() {
 }
 
 void GameLayer::onFocusLost() {
-    // Only a battle in play is paused; a decided one, or one under a menu, stays as it is.
-    if (loop_->state() >= GAME_STATE_ENDED || settling_) return;
-    if (!shownMenu_) {
-        backToMainPage();
-        globalData->setGameSceneSlowState(true);
-        showSuspendGameLayer();
-    }
+    // The music stops whatever the battle shows; it comes back only with a step of the
+    // player's: resuming play, or leaving the battle.
     if (g_music && !musicHeld_) {
         musicHeld_ = true;
         g_music->stopBgMusic();
     }
+    // Only a battle in play opens the pause menu. A decided one, one under a menu, or one
+    // showing a box of its own (the revive offer) stays as it is, waiting for the player.
+    if (loop_->state() >= GAME_STATE_ENDED || settling_ || shownMenu_ || dialogLayer) return;
+    backToMainPage();
+    globalData->setGameSceneSlowState(true);
+    showSuspendGameLayer();
+}
+
+void GameLayer::releaseMusic() {
+    if (!musicHeld_) return;
+    musicHeld_ = false;
+    if (music_swich && g_music) g_music->playBgMusic();
 }
 
 }  // namespace velmora::battle

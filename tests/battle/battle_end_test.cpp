@@ -71,6 +71,13 @@ std::shared_ptr<BattleBox> reviveOffer(ServiceRun& run, GameLayer* layer) {
     return offer && offer->role() == BattleBox::Role::Revive ? offer : nullptr;
 }
 
+void loseFocus(ServiceRun& run) {
+    InputEvent lost;
+    lost.kind = InputEvent::Kind::FocusLost;
+    run.env().director().handleInput(lost);
+    run.env().step();
+}
+
 void shoot(ServiceRun& run, const std::string& name) {
     if (!run.env().options().drawPixels) return;
     ASSERT_TRUE(run.env().saveScreenshot(name));
@@ -328,14 +335,53 @@ TEST(BattleEnd, MenusByKeysPauseMenuGreysEmptyStockAndEquipsWithTheStockUpload) 
     EXPECT_FALSE(globalData->getGameSceneSlowState());
 
     // The window loses the focus: the pause menu, as centre would open it.
-    InputEvent lost;
-    lost.kind = InputEvent::Kind::FocusLost;
-    run.env().director().handleInput(lost);
-    run.env().step();
+    loseFocus(run);
     EXPECT_NE(std::dynamic_pointer_cast<SuspendGameLayer>(layer->shownMenu()), nullptr);
     EXPECT_TRUE(globalData->getGameSceneSlowState());
     run.env().advance(1);
     EXPECT_TRUE(globalData->getGameSceneSlowState());  // nothing resumes by itself
+}
+
+// The music stops on every focus loss; only a battle in play opens the pause menu, and
+// nothing comes back until the player acts.
+TEST(BattleEnd, FocusLossUnderAMenuOrInADecidedBattleStopsTheMusicAndChangesNothingElse) {
+    ServiceRun run(false, false);
+    GameLayer* layer = startBattle(run, 3);
+    ASSERT_NE(layer, nullptr);
+    ASSERT_TRUE(run.env().audio().musicPlaying());
+
+    run.env().tapKey(KeyCode::Back);
+    auto leave = std::dynamic_pointer_cast<GameExitLayer>(layer->shownMenu());
+    ASSERT_NE(leave, nullptr);
+    loseFocus(run);
+    EXPECT_FALSE(run.env().audio().musicPlaying());
+    EXPECT_EQ(layer->shownMenu(), leave);  // the leave menu stays, no pause menu over it
+    run.env().advance(1);
+    EXPECT_FALSE(run.env().audio().musicPlaying());
+    EXPECT_TRUE(globalData->getGameSceneSlowState());
+    run.env().tapKey(KeyCode::Back);  // resume
+    EXPECT_EQ(layer->shownMenu(), nullptr);
+    EXPECT_TRUE(run.env().audio().musicPlaying());
+
+    winWith(run, 200);
+    auto result = boxOf<BattleBox>(layer);
+    ASSERT_NE(result, nullptr);
+    loseFocus(run);
+    EXPECT_FALSE(run.env().audio().musicPlaying());
+    EXPECT_EQ(layer->shownMenu(), nullptr);
+    run.env().advance(1);
+    EXPECT_EQ(boxOf<BattleBox>(layer), result);  // still waiting for the player
+    EXPECT_FALSE(run.env().audio().musicPlaying());
+    run.env().tapKey(KeyCode::Center);
+    ASSERT_TRUE(run.until([&] {
+        auto box = boxOf<BattleBox>(layer);
+        return box && box->role() == BattleBox::Role::Settlement;
+    }));
+    loseFocus(run);
+    EXPECT_EQ(layer->shownMenu(), nullptr);
+    run.env().advance(2.1);
+    ASSERT_NE(run.env().runningScene<MainScene>(), nullptr);
+    EXPECT_TRUE(run.env().audio().musicPlaying());  // back with the hub
 }
 
 TEST(BattleEnd, GreyedSubWeaponShortOfGoldLeadsToThePackagesAndBackToThePauseMenu) {
