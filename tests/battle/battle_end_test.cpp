@@ -408,6 +408,47 @@ TEST(BattleEnd, GreyedSubWeaponShortOfGoldLeadsToThePackagesAndBackToThePauseMen
     EXPECT_EQ(globalData->getPlayerGold(), 60 + 28888);
 }
 
+// A package paid for whose credit answer was lost: the retry box offers to send it again;
+// declined, the gold stays owed, and the next centre sends the same credit (no new
+// payment), which the service counts once.
+TEST(BattleEnd, APackageCreditWhoseAnswerWasLostIsCountedOnceWhenSentAgain) {
+    ServiceRun run(true, true);
+    GameLayer* layer = startBattle(run, 3);
+    ASSERT_NE(layer, nullptr);
+    run.env().tapKey(KeyCode::Center);
+    run.env().tapKey(KeyCode::Right);   // sub-weapon 1, none in stock
+    run.env().tapKey(KeyCode::Center);  // buy it?
+    run.env().tapKey(KeyCode::Center);  // 确定: too little gold
+    run.env().tapKey(KeyCode::Center);  // buy gold: the packages
+    auto packages = std::dynamic_pointer_cast<GoldSetMealLayer>(layer->shownMenu());
+    ASSERT_NE(packages, nullptr);
+    const std::string path = "/qeno/game/api/recharge/coin";
+    run.front().loseAnswers(path, 1 + HTTP_MAX_RETRY_COUNT);
+    run.env().tapKey(KeyCode::Right);   // the second package, 15000
+    run.env().tapKey(KeyCode::Center);  // off the host: paid at once, the credit goes out
+    ASSERT_TRUE(run.until([&] { return packages->credits().offeringRetry(); }));
+    auto retry = packages->credits().retryBox();
+    ASSERT_NE(retry, nullptr);
+    EXPECT_EQ(retry->getLabel(DialogLayer::kMessageTag)->getString(), "支付失败，请重试");
+    shoot(run, "battle_end_packages_credit_retry");
+    run.env().tapKey(KeyCode::Back);  // not now
+    EXPECT_EQ(layer->shownMenu(), packages);
+    EXPECT_EQ(globalData->getPlayerGold(), 60);  // nothing confirmed yet
+    run.env().tapKey(KeyCode::Left);    // the focus moves, but the owed package is the second
+    run.env().tapKey(KeyCode::Center);  // the same credit again
+    EXPECT_EQ(packages->focusIndex(), 1);
+    ASSERT_TRUE(run.until([&] {
+        return std::dynamic_pointer_cast<SuspendGameLayer>(layer->shownMenu()) != nullptr;
+    }));
+    EXPECT_EQ(globalData->getPlayerGold(), 60 + 15000);
+    const auto ids = run.front().idsTo(path);
+    ASSERT_EQ(ids.size(), 2u + HTTP_MAX_RETRY_COUNT);
+    for (const auto& id : ids) EXPECT_EQ(id, ids.front());
+    int credits = 0;
+    for (const auto& row : run.ledger("coin")) credits += row.remark == "buy gold";
+    EXPECT_EQ(credits, 1);
+}
+
 TEST(BattleEnd, APracticeWinChangesNeitherTheStoredProfileNorTheAccount) {
     GameTestEnv::Options options;
     options.launch.battleLevel = 1;
