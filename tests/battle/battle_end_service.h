@@ -100,6 +100,8 @@ public:
         std::filesystem::create_directories(folder_);
         server::ServerConfig config;
         config.dbPath = (folder_ / "service.db").string();
+        // As the embedded service does: no payment receipt reaches a desktop's service.
+        config.acceptUnverifiedPayments = true;
         dbPath_ = config.dbPath;
         if (!service_.start(config)) throw std::runtime_error(service_.lastError());
         if (faulty) front_ = std::make_unique<FaultyFront>(service_.baseUrl());
@@ -138,16 +140,25 @@ public:
         until([&] { return got.has_value(); });
         return got.value_or(HttpResult{});
     }
-    // Logs in and books the levels up to `level` on the service.
+    // Logs in and puts the account at `level` (as if the levels before it had been won),
+    // then spends the stamina of one battle, as the hub does before it starts one.
     void playerAt(int level) {
         call([](HttpRequest& r, HttpCallback cb) { r.startLoginRequest(cb); });
-        for (int l = 2; l <= level; ++l) {
-            globalData->setCurLevel(l);
-            call([](HttpRequest& r, HttpCallback cb) { r.uploadPassLevel(cb); });
-        }
+        setServiceLevel(level);
         globalData->getPlayerData().CurLevel = level;
         globalData->getPlayerData().MWeaponLevel = level;
         globalData->setCurLevel(level);
+        call([](HttpRequest& r, HttpCallback cb) { r.startSubPhyRequest(5, cb); });
+    }
+    // The service's own record of the passed level, written straight into its database.
+    void setServiceLevel(int level) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(dbPath_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+            sqlite3_busy_timeout(db, 2000);
+            const std::string sql = "UPDATE accounts SET level = " + std::to_string(level);
+            sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+        }
+        sqlite3_close(db);
     }
 
     std::vector<LedgerRow> ledger(const std::string& currency) const {
