@@ -1,0 +1,252 @@
+// The hub's entry sequence (permission, device facts, update check, login or profile
+// refresh, daily sign-in, login log) and its network-error, tips and new-version boxes.
+#include <memory>
+#include <utility>
+
+#include "dialogs/dialog_constants.h"
+#include "dialogs/dialog_layer.h"
+#include "host/data_point.h"
+#include "host/data_report_utils.h"
+#include "host/device_utils.h"
+#include "host/permission_util.h"
+#include "hub/hub_panels.h"
+#include "hub/level_node.h"
+#include "hub/main_layer.h"
+#include "hub/player_plane_layer.h"
+#include "hub/player_weapon_layer.h"
+#include "model/global_data.h"
+#include "model/process_state.h"
+#include "model/rules.h"
+#include "net/http_request.h"
+#include "platform/log.h"
+#include "scenes/scene_flow.h"
+
+namespace velmora::hub {
+namespace {
+
+constexpr const char* kPermissionGranted = "success";
+// Analytics: the sign-in screen opened by itself.
+constexpr int kAnalyticsSignShown = 10;
+constexpr const char* kNoticeTitle = "提 示";
+
+}  // namespace
+
+void MainLayer::addBox(std::shared_ptr<Node> box, int id) { addHubChild(std::move(box), id, DIALOG_ZORDER); }
+
+void MainLayer::startEntrySequence() {
+    std::weak_ptr<MainLayer> weak = weakSelf();
+    permission_ = std::make_unique<PermissionUtil>();
+    permission_->hasAllPermission([weak](const std::string& answer) {
+        if (auto self = weak.lock()) self->onPermissionAnswer(answer);
+    });
+}
+
+void MainLayer::onPermissionAnswer(const std::string& answer) {
+    // Without every permission the screen stays as built and sends nothing.
+    if (answer != kPermissionGranted) return;
+    if (DeviceUtils* device = DeviceUtils::getInstance()) device->initDeviceData();
+    if (!g_isUserLogin)
+        startCheckUpdate();
+    else
+        startGetUserInfo();
+}
+
+// ---- update check
+
+void MainLayer::startCheckUpdate() {
+    setLastRequest(RequestKind::UpdateCheck);
+    std::weak_ptr<MainLayer> weak = weakSelf();
+    HttpRequest::create()->startCheckUpdate([weak](const HttpResult& result) {
+        if (auto self = weak.lock()) self->onUpdateChecked(result);
+    });
+    showWaitingMsgBox();
+}
+
+void MainLayer::onUpdateChecked(const HttpResult& result) {
+    if (result.result == HTTP_REQUEST_FAILE) {
+        showNetErrorMsgBox();
+        return;
+    }
+    if (result.code != kServiceCodeOk || result.downloadUrl.empty()) {
+        startLogin();  // nothing newer; the waiting box stays up for the login
+        return;
+    }
+    g_app_download_url = result.downloadUrl;
+    g_app_download_ver = result.fileName;
+    std::string folder;
+    if (DeviceUtils* device = DeviceUtils::getInstance()) folder = device->getAppDownloadSavePath().value_or("");
+    g_app_instal_filepath = folder + "/" + result.fileName;
+    log::info("update url:" + g_app_download_url);
+    log::info("update ver:" + g_app_download_ver);
+    log::info("update savepath:" + g_app_instal_filepath);
+    showNewVersionNotice();
+}
+
+// The player updates through the app store; OK goes on into the game, Back ends it.
+void MainLayer::showNewVersionNotice() {
+    std::weak_ptr<MainLayer> weak = weakSelf();
+    auto box = DialogLayer::createDialog(
+        STR_NEW_VERSION_TIPS, DIALOAG_STYLE_OK,
+        [weak] {
+            if (auto self = weak.lock()) self->startLogin();
+        },
+        [weak] {
+            if (auto self = weak.lock()) self->quitAfterRunReport();
+        },
+        kNoticeTitle);
+    box->setVisible(false);
+    addBox(box, LAYER_NEW_VERSION);
+    showLayerByTag(LAYER_NEW_VERSION);
+}
+
+// ---- login and profile refresh
+
+void MainLayer::startLogin() {
+    setLastRequest(RequestKind::Login);
+    std::weak_ptr<MainLayer> weak = weakSelf();
+    HttpRequest::create()->startLoginRequest([weak](const HttpResult& result) {
+        if (auto self = weak.lock()) self->onProfileArrived(result, true);
+    });
+    showWaitingMsgBox();
+}
+
+void MainLayer::startGetUserInfo() {
+    setLastRequest(RequestKind::ProfileRefresh);
+    std::weak_ptr<MainLayer> weak = weakSelf();
+    HttpRequest::create()->startGetUserInfoRequest([weak](const HttpResult& result) {
+        if (auto self = weak.lock()) self->onProfileArrived(result, false);
+    });
+    showWaitingMsgBox();
+}
+
+void MainLayer::onProfileArrived(const HttpResult& result, bool byLogin) {
+    if (result.result != HTTP_REQUEST_SUCCESS) {
+        showNetErrorMsgBox();
+        return;
+    }
+    GlobalData& data = *globalData;
+    hideLayer();
+    if (byLogin) g_isUserLogin = true;
+    runPhysicalSchedule();
+    setGoldCountLabel(data.getPlayerGold());
+    levelNode_->setCurLevel(data.getCurLevel());
+    refreshStaminaLabel();
+    createAutoAddGoldNode();
+    refreshArmsMenuItem();
+    createPlanesLayer();
+    signInIfDue(byLogin);
+    if (byLogin) HttpRequest::create()->startUploadLoginLogRequest();
+}
+
+void MainLayer::signInIfDue(bool fromLogin) {
+    if (!globalData || !globalData->isShowSignLayer()) return;
+    if (fromLogin) DataPoint().uploadAnalysisTwoPara(kAnalyticsSignShown, globalData->getPlayerGold());
+    if (!showSignLayer()) return;
+    otherLayerShowSetVisible(false);
+    globalData->setIsShowSignLayer(false);
+}
+
+void MainLayer::signLayerEvent() {
+    if (currentMenuType_ == MenuType::MAIN_LAYER_START) {
+        otherLayerShowSetVisible(true);
+        hideLayer();
+    } else {
+        doThisByBackFromSideBarEvent(4);
+    }
+}
+
+// ---- the boxes
+
+void MainLayer::showWaitingMsgBox(const std::string& /*text*/) {
+    if (shownLayerTag_ == LAYER_WAITING) return;
+    auto box = DialogLayer::createWaitingLayer();
+    box->setVisible(false);
+    addBox(box, LAYER_WAITING);
+    showLayerByTag(LAYER_WAITING);
+}
+
+void MainLayer::showNetErrorMsgBox(const std::string& /*text*/) {
+    // Never stacked: a further failure while the box is open changes nothing.
+    if (shownLayerTag_ == LAYER_NET_ERROR) return;
+    if (!getChildByTag(LAYER_NET_ERROR)) {
+        std::weak_ptr<MainLayer> weak = weakSelf();
+        auto box = DialogLayer::createDialog(
+            STR_NET_ERRO_RETRY_OR_NOT, DIALOAG_STYLE_OK_CANCEL,
+            [weak] {
+                if (auto self = weak.lock()) self->dealNetErrorDialogOkEvent();
+            },
+            [weak] {
+                if (auto self = weak.lock()) self->dealNetErrorDialogCancelEvent();
+            });
+        box->setVisible(false);
+        addBox(box, LAYER_NET_ERROR);
+    }
+    showLayerByTag(LAYER_NET_ERROR);
+}
+
+void MainLayer::setLastRequest(RequestKind kind, std::function<void()> resend) {
+    lastRequestKind_ = kind;
+    lastResend_ = std::move(resend);
+}
+
+void MainLayer::dealNetErrorDialogOkEvent() {
+    hideLayer();
+    switch (lastRequestKind_) {
+        case RequestKind::Login: startLogin(); return;
+        case RequestKind::ProfileRefresh: startGetUserInfo(); return;
+        case RequestKind::UpdateCheck: startCheckUpdate(); return;
+        case RequestKind::StaminaSpend: startSubPhy(); return;
+        case RequestKind::WeaponPurchase: startBuyProp(); return;
+        case RequestKind::WeaponCountUpload:
+            startUploadWeaponCount(uploadCount_, uploadKind_, uploadStartsBattle_);
+            return;
+        default:
+            // The requests of the screens that plug in carry their own resend.
+            if (lastResend_) lastResend_();
+            return;
+    }
+}
+
+void MainLayer::dealNetErrorDialogCancelEvent() {
+    if (lastRequestKind_ == RequestKind::FeedbackUpload) {
+        moveFocus(MenuType::MAIN_LAYER_START);
+        otherLayerShowSetVisible(true);
+        hideLayer();
+        return;
+    }
+    quitAfterRunReport();
+}
+
+void MainLayer::quitAfterRunReport() {
+    if (globalData) {
+        Clock& clock = globalData->clock();
+        run_app_end_date = clock.dateTimeText(clock.nowSeconds());
+        DataReportUtils().runAppDurationUpload(run_app_begin_date, run_app_end_date);
+        globalData->savePlayerData();
+    }
+    log::info("MainLayer: the game ends at the player's request");
+    endApplication();
+}
+
+void MainLayer::showCommonTips(const std::string& text) { showCommonTips(text, {}); }
+
+void MainLayer::showCommonTips(const std::string& text, std::function<void()> after) {
+    afterTips_ = std::move(after);
+    if (!getChildByTag(LAYER_COMMON_TIPS)) {
+        std::weak_ptr<MainLayer> weak = weakSelf();
+        auto done = [weak] {
+            if (auto self = weak.lock()) self->dealCommonTipsEvent();
+        };
+        auto box = DialogLayer::createDialog(text, DIALOAG_STYLE_OK, done, done);
+        box->setVisible(false);
+        addBox(box, LAYER_COMMON_TIPS);
+    }
+    showLayerByTag(LAYER_COMMON_TIPS);
+}
+
+void MainLayer::dealCommonTipsEvent() {
+    hideLayer();
+    if (auto after = std::exchange(afterTips_, {})) after();
+}
+
+}  // namespace velmora::hub
