@@ -27,7 +27,6 @@ constexpr time_t kKeepAliveSeconds = 2;
 constexpr size_t kKeepAliveRequests = 10000;
 constexpr time_t kReadTimeoutSeconds = 5;
 constexpr time_t kWriteTimeoutSeconds = 30;
-constexpr int kStartWaitLimitMs = 5000;
 constexpr int kListenBacklog = 1024;
 
 }  // namespace
@@ -94,11 +93,29 @@ bool GameServer::start(const ServerConfig& config) {
     // dropped handshakes and one-second retries, so the queue is made longer.
     if (listenSocket_ >= 0) ::listen(listenSocket_, kListenBacklog);
     // The socket is listening once bound; the thread only starts taking connections off it.
-    listener_ = std::thread([this] { http_->listen_after_bind(); });
+    listener_ = std::thread([this] {
+        if (config_.beforeAcceptLoop) config_.beforeAcceptLoop();
+        http_->listen_after_bind();
+    });
     // stop() only reaches a server that has entered its accept loop; wait for that here so
     // a stop right after start cannot be missed.
-    for (int waited = 0; !http_->is_running() && waited < kStartWaitLimitMs; ++waited) {
+    for (int waited = 0; !http_->is_running() && waited < config_.startWaitLimitMs; ++waited) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (!http_->is_running()) {
+        // The socket is bound but nobody takes connections off it: a service that would
+        // only let its clients time out is not started.
+        lastError_ = "the accept loop on " + baseUrl() + " did not start";
+        // A loop that enters late meets a shut socket and ends at once, so the join is bounded.
+        if (listenSocket_ >= 0) ::shutdown(listenSocket_, SHUT_RDWR);
+        http_->stop();
+        if (listener_.joinable()) listener_.join();
+        router_.reset();
+        http_.reset();
+        context_.reset();
+        store_.reset();
+        port_ = 0;
+        return false;
     }
     ServerLog::info("listening on " + baseUrl() + " with database " + config_.dbPath);
     return true;

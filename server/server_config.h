@@ -3,6 +3,7 @@
 // the update service offers. The game embeds it with the defaults and a database in the
 // player's data folder; velmora-server fills it from its command line.
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,10 @@ struct ServerConfig {
     bool logRequests = false;
     // Tests move time with their own clock; null means the system clock.
     std::shared_ptr<ServerClock> clock;
+    // How long start() waits for the accept loop before it reports failure.
+    int startWaitLimitMs = 5000;
+    // Runs on the listener thread just before its accept loop (tests hold the loop back).
+    std::function<void()> beforeAcceptLoop;
 };
 
 }  // namespace velmora::server

@@ -9,9 +9,11 @@
 //
 // The caller places the box on its own screen at the z-order it chooses:
 //
-//   auto box = DialogLayer::createDialog("网络错误，是否重试", DIALOAG_STYLE_OK_CANCEL,
-//                                        [this] { retry(); }, [this] { quit(); });
-//   addChild(box, GAMEUI_ZORDER);
+//   auto box = DialogLayer::createDialog("真的要退出游戏吗？", DIALOAG_STYLE_OK_CANCEL,
+//                                        [this] { quit(); }, [this] { closeBox(); });
+//   addChild(box, GAMEUI_ZORDER);   // the box is the screen's child: `this` goes with it
+//
+// The waiting and retry boxes of a request come from RequestFlow (dialogs/request_flow.h).
 #include <functional>
 #include <memory>
 #include <string>

@@ -1,7 +1,8 @@
 #include "dialogs/dialog_ok_cancel_layer.h"
 
+#include <utility>
+
 #include "dialogs/dialog_constants.h"
-#include "dialogs/dialog_ok_cancel_holder.h"
 #include "dialogs/screen_area.h"
 #include "engine/event_listener.h"
 #include "engine/label.h"
@@ -33,9 +34,12 @@ DialogOkCancelLayer::DialogOkCancelLayer() {
 }
 
 std::shared_ptr<DialogOkCancelLayer> DialogOkCancelLayer::createDialog(const std::string& title,
-                                                                       const std::string& message, int kind) {
+                                                                       const std::string& message, int kind,
+                                                                       Handler onOk, Handler onCancel) {
     std::shared_ptr<DialogOkCancelLayer> box(new DialogOkCancelLayer());
     box->kind_ = kind == kKindBuyGold ? kKindBuyGold : kKindBuy;
+    box->onOk_ = std::move(onOk);
+    box->onCancel_ = std::move(onCancel);
     box->build(title, message);
     return box;
 }
@@ -117,35 +121,24 @@ void DialogOkCancelLayer::onKey(KeyCode key) {
     }
 }
 
-void DialogOkCancelLayer::confirm() {
-    // The holder may take the box down; keep it alive until the call has returned.
-    const std::shared_ptr<Node> keepAlive = shared_from_this();
-    auto* holder = dynamic_cast<DialogOkCancelHolder*>(getParent());
-    if (!holder) {
-        log::warn("DialogOkCancelLayer: the box's parent cannot take its choice");
-        return;
-    }
-    if (kind_ == kKindBuyGold) {
-        holder->doThisByDialogOkCancelLayerDoBuyGold();
-    } else {
-        holder->doThisByDialogOkCancelLayerDoBuy();
-    }
-}
+void DialogOkCancelLayer::confirm() { run(onOk_, "OK"); }
 
 void DialogOkCancelLayer::cancel() {
     // The next time the screen shows this box, "确定" has the focus again.
     setFocus(Focus::Ok);
-    const std::shared_ptr<Node> keepAlive = shared_from_this();
-    auto* holder = dynamic_cast<DialogOkCancelHolder*>(getParent());
-    if (!holder) {
-        log::warn("DialogOkCancelLayer: the box's parent cannot take its choice");
+    run(onCancel_, "Cancel");
+}
+
+void DialogOkCancelLayer::run(const Handler& handler, const char* which) {
+    if (!getParent()) return;
+    if (!handler) {
+        log::warn(std::string("DialogOkCancelLayer: nobody takes the box's ") + which);
         return;
     }
-    if (kind_ == kKindBuyGold) {
-        holder->doThisByDialogOkCancelLayer2();
-    } else {
-        holder->doThisByDialogOkCancelLayer();
-    }
+    // The handler may take the box down; keep it (and the handler) alive until it returns.
+    const std::shared_ptr<Node> keepAlive = shared_from_this();
+    const Handler call = handler;
+    call();
 }
 
 }  // namespace velmora

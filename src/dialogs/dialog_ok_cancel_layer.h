@@ -1,12 +1,14 @@
 #pragma once
 // The two-choice confirm box: "确定" above "取消", driven by the D-pad alone. It hands the
-// choice to the screen that holds it (its parent, a DialogOkCancelHolder) and never takes
-// itself down; the screen removes it. Its buttons take no taps and touches pass through
-// it to the screen below.
+// choice to the handlers the opening screen gave it and never takes itself down; the
+// screen removes it. Its buttons take no taps and touches pass through it to the screen
+// below. A handler runs only while the box is on a screen (an orphaned box is inert).
 //
 //   addChild(DialogOkCancelLayer::createDialog("装备购买", "购买此装备需要500金币",
-//                                              DialogOkCancelLayer::kKindBuy),
+//                                              DialogOkCancelLayer::kKindBuy,
+//                                              [this] { buyWeapon(); }, [this] { closeConfirm(); }),
 //            DIALOG_ZORDER);
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,10 +29,12 @@ public:
     static constexpr int kKindBuyGold = 2;
 
     enum class Focus { Ok, Cancel };
+    using Handler = std::function<void()>;
 
-    // kind is kKindBuy or kKindBuyGold; any other value acts as kKindBuy.
+    // kind is kKindBuy or kKindBuyGold (any other value acts as kKindBuy); it names what is
+    // confirmed. onOk runs on "确定", onCancel on "取消" and Back; either may remove the box.
     static std::shared_ptr<DialogOkCancelLayer> createDialog(const std::string& title, const std::string& message,
-                                                             int kind);
+                                                             int kind, Handler onOk, Handler onCancel);
 
     int getKind() const { return kind_; }
     Focus getFocus() const { return focus_; }
@@ -54,7 +58,10 @@ private:
     void setFocus(Focus focus);
     void confirm();
     void cancel();
+    void run(const Handler& handler, const char* which);
 
+    Handler onOk_;
+    Handler onCancel_;
     int kind_ = kKindBuy;
     Focus focus_ = Focus::Ok;
     std::shared_ptr<LayerColor> dim_;

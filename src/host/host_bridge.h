@@ -6,16 +6,28 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
 #include "host/device_placeholders.h"
+#include "platform/answer_owner.h"
 
 namespace velmora {
 
 // A game function the host keeps and later calls once, on the main thread, with a text.
 using HostCallback = std::function<void(const std::string&)>;
 using HostArg = std::variant<int32_t, std::string, HostCallback>;
+
+// A callback for the host that runs only while its owner is present and its ticket live;
+// a later answer is dropped with one log line naming what. Every screen hands the host its
+// callbacks this way (a payment may answer long after the screen closed):
+//
+//   AnswerTicket payment;
+//   HostCallback done = ownedHostCallback(ownerOf(this), payment, "pay", [this](const std::string& r) {...});
+inline HostCallback ownedHostCallback(AnswerOwner owner, AnswerTicket ticket, std::string what, HostCallback fn) {
+    return guardAnswer<const std::string&>(std::move(owner), std::move(ticket), "host call " + what, std::move(fn));
+}
 
 struct HostCall {
     std::string hostClass;  // simple name: "DeviceUtils", "AdManage", "DataPoint", ...

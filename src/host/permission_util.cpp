@@ -14,8 +14,9 @@ PermissionUtil::PermissionUtil() : PermissionUtil(activeHostBridge()) {}
 PermissionUtil::PermissionUtil(HostBridge& bridge)
     : bridge_(bridge), _callFunc(std::make_shared<std::function<void(const std::string&)>>()) {}
 
-bool PermissionUtil::hasAllPermission(std::function<void(const std::string&)> callback) {
-    *_callFunc = std::move(callback);
+bool PermissionUtil::hasAllPermission(std::function<void(const std::string&)> callback, AnswerOwner owner) {
+    *_callFunc = owner.bound() ? ownedHostCallback(std::move(owner), AnswerTicket(), "hasAllPermission", std::move(callback))
+                               : std::move(callback);
     auto pending = _callFunc;
     HostCallback answer = [pending](const std::string& text) {
         log::info("hasAllPermission:" + text);

@@ -15,9 +15,10 @@ public:
     PermissionUtil();
     explicit PermissionUtil(HostBridge& bridge);
 
-    // Logs "hasAllPermission:<answer>" when the answer comes and passes it on. A new
-    // request replaces the pending callback of this instance.
-    bool hasAllPermission(std::function<void(const std::string&)> callback);
+    // Logs "hasAllPermission:<answer>" when the answer comes and passes it on, while the
+    // owner is present (a screen passes ownerOf(this)). A new request replaces the pending
+    // callback of this instance.
+    bool hasAllPermission(std::function<void(const std::string&)> callback, AnswerOwner owner = {});
 
 private:
     HostBridge& bridge_;

@@ -104,11 +104,27 @@ bool HttpRequest::retry(void (HttpRequest::*again)()) {
     return true;
 }
 
+HttpRequest& HttpRequest::ownedBy(AnswerOwner owner) {
+    owner_ = std::move(owner);
+    return *this;
+}
+
+void HttpRequest::begin(const char* operation, HttpCallback done) {
+    callback = std::move(done);
+    operation_ = operation;
+}
+
 void HttpRequest::finish(const HttpResult& result) {
     // The callback is taken out first, so one chain can never call it twice.
     HttpCallback done = std::move(callback);
     callback = nullptr;
-    if (done) done(result);
+    if (!done) return;
+    const std::string dropped = answerDropReason(owner_, ticket_);
+    if (!dropped.empty()) {
+        log::info("HttpRequest: the answer to " + operation_ + " is dropped: " + dropped);
+        return;
+    }
+    done(result);
 }
 
 void HttpRequest::finishFailed() {

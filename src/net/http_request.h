@@ -10,6 +10,18 @@
 //       else if (r.code == 200) { /* bought: r.data is the gold left */ }
 //   });
 //
+// A screen binds the answer to itself, so nothing of it runs once the screen is gone or no
+// longer shown, and may call the wait off (the one line of the log names the dropped answer):
+//
+//   auto request = HttpRequest::create();
+//   request->ownedBy(ownerOf(this)).startGetUserInfoRequest([this](const HttpResult& r) { ... });
+//   request->cancel();   // the screen closes: whatever comes back is dropped
+//
+// What the service confirmed reaches the profile whether or not the callback runs: user
+// info writes gold and stamina, a bought item or added gold writes the gold left, spent or
+// added stamina writes the stamina left (savePlayerGold, savePlayerAP), before the callback.
+// Screens mostly send through RequestFlow (dialogs/request_flow.h), which does all this.
+//
 // The process's context (net::processNetContext) is filled by the shell: the transport,
 // and by default globalData and g_device. The stamina manager registers its hook with
 // net::setPhyTimeHook.
@@ -19,6 +31,7 @@
 #include <string>
 
 #include "net/net_constants.h"
+#include "platform/answer_owner.h"
 #include "net/net_context.h"
 #include "platform/http_transport.h"
 
@@ -46,6 +59,14 @@ public:
     // A new instance on the process's context, or on a given one (which must outlive it).
     static std::shared_ptr<HttpRequest> create();
     static std::shared_ptr<HttpRequest> create(net::NetContext& context);
+
+    // ---- who waits. The owner holds for every later operation of the instance; without
+    // one the callback always runs. cancel() is final: the instance's callbacks never run
+    // again, while the transfers already out still land and still update the profile.
+    HttpRequest& ownedBy(AnswerOwner owner);
+    void cancel() { ticket_.cancel(); }
+    bool cancelled() const { return ticket_.cancelled(); }
+    const AnswerTicket& ticket() const { return ticket_; }
 
     // ---- login chain: login, passed level, owned sub-weapons, user info, bind where needed.
     // forceImsi logs in with the SIM identity whatever the profile says.
@@ -118,6 +139,8 @@ private:
     static bool answered(const HttpResponse& response);
     // Counts a retry and runs again(), or tells that the retries are spent.
     bool retry(void (HttpRequest::*again)());
+    // Takes the callback and names the operation for the log.
+    void begin(const char* operation, HttpCallback done);
     void finish(const HttpResult& result);
     void finishFailed();
 
@@ -161,6 +184,9 @@ private:
 
     net::NetContext& context_;
     HttpCallback callback;
+    AnswerOwner owner_;
+    AnswerTicket ticket_;
+    std::string operation_;
     int retryCount_ = 0;
     std::string postData_;
     std::string requestId_;

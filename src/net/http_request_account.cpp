@@ -66,7 +66,7 @@ HttpRequest::Wire HttpRequest::accountPost(const char* path) {
 // ---- buy
 
 void HttpRequest::startBuyPropRequest(const std::string& item, int price, int num, HttpCallback done, bool isRetry) {
-    callback = std::move(done);
+    begin("startBuyPropRequest", std::move(done));
     keepBody(jsonText({{"gameItem", item}, {"price", price}, {"num", num}}), isRetry);
     buyAttempt();
 }
@@ -88,13 +88,16 @@ void HttpRequest::onBuyAnswer(const HttpResponse& response) {
     }
     // Every answered purchase goes back with its code: 400 is "not enough gold", and the
     // screens treat any code but 200 and 400 as a network error.
-    finish(success(net::codeOf(*answer).value_or(0), dataOf(*answer)));
+    const int code = net::codeOf(*answer).value_or(0);
+    const std::optional<int> gold = dataOf(*answer);
+    if (code == kServiceCodeOk && gold) profile().savePlayerGold(*gold);
+    finish(success(code, gold));
 }
 
 // ---- add gold
 
 void HttpRequest::startAddGoldRequest(int gold, const std::string& remark, HttpCallback done, bool isRetry) {
-    callback = std::move(done);
+    begin("startAddGoldRequest", std::move(done));
     keepBody(jsonText({{"price", gold}, {"remark", remark}}), isRetry);
     addGoldAttempt();
 }
@@ -114,13 +117,15 @@ void HttpRequest::onAddGoldAnswer(const HttpResponse& response) {
         if (!retry(&HttpRequest::addGoldAttempt)) finishFailed();
         return;
     }
-    finish(success(kServiceCodeOk, dataOf(*answer)));
+    const std::optional<int> gold = dataOf(*answer);
+    if (gold) profile().savePlayerGold(*gold);
+    finish(success(kServiceCodeOk, gold));
 }
 
 // ---- spend stamina
 
 void HttpRequest::startSubPhyRequest(int /*amount*/, HttpCallback done, bool isRetry) {
-    callback = std::move(done);
+    begin("startSubPhyRequest", std::move(done));
     keepBody(kSubPhyBody, isRetry);
     subPhyAttempt();
 }
@@ -146,7 +151,9 @@ void HttpRequest::onSubPhyAnswer(const HttpResponse& response) {
     if (answered(response)) answer = net::decodeObject(response.body);
     std::optional<int> code = answer ? net::codeOf(*answer) : std::nullopt;
     if (code == kServiceCodeOk && answer->value("msg", nlohmann::json()) == kOkMessage) {
-        finish(success(kServiceCodeOk, dataOf(*answer)));
+        const std::optional<int> stamina = dataOf(*answer);
+        if (stamina) profile().savePlayerAP(*stamina);
+        finish(success(kServiceCodeOk, stamina));
         return;
     }
     if (code == kServiceCodeRefused) {
@@ -160,7 +167,7 @@ void HttpRequest::onSubPhyAnswer(const HttpResponse& response) {
 // ---- add stamina
 
 void HttpRequest::startAddPhyRequest(int amount, const std::string& remark, HttpCallback done, bool isRetry) {
-    callback = std::move(done);
+    begin("startAddPhyRequest", std::move(done));
     keepBody(jsonText({{"power", amount}, {"remark", remark}}), isRetry);
     addPhyAttempt();
 }
@@ -181,13 +188,15 @@ void HttpRequest::onAddPhyAnswer(const HttpResponse& response) {
         return;
     }
     retryCount_ = 0;
-    finish(success(kServiceCodeOk, dataOf(*answer)));
+    const std::optional<int> stamina = dataOf(*answer);
+    if (stamina) profile().savePlayerAP(*stamina);
+    finish(success(kServiceCodeOk, stamina));
 }
 
 // ---- passed level and sub-weapon count
 
 void HttpRequest::uploadPassLevel(HttpCallback done) {
-    callback = std::move(done);
+    begin("uploadPassLevel", std::move(done));
     requestId_ = newRequestId();
     passSaveAttempt();
 }
@@ -207,7 +216,7 @@ void HttpRequest::passSaveAttempt() {
 }
 
 void HttpRequest::uploadPropCount(int count, int kind, HttpCallback done) {
-    callback = std::move(done);
+    begin("uploadPropCount", std::move(done));
     propNum = count;
     propId = kind;
     requestId_ = newRequestId();

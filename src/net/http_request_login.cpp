@@ -26,7 +26,7 @@ bool isStockKind(int kind) { return kind >= SK_WEAPON01 && kind <= SK_WEAPON03; 
 // ---- login
 
 void HttpRequest::startLoginRequest(HttpCallback done, bool forceImsi) {
-    callback = std::move(done);
+    begin("startLoginRequest", std::move(done));
     forceImsi_ = forceImsi;
     loginAttempt();
 }
@@ -105,7 +105,7 @@ HttpRequest::Wire HttpRequest::accountGet(const char* path) {
 }
 
 void HttpRequest::getPassLevel(HttpCallback done) {
-    callback = std::move(done);
+    begin("getPassLevel", std::move(done));
     passLevelAttempt();
 }
 
@@ -137,7 +137,7 @@ void HttpRequest::onPassLevelAnswer(const HttpResponse& response) {
 }
 
 void HttpRequest::getPropCount(HttpCallback done) {
-    callback = std::move(done);
+    begin("getPropCount", std::move(done));
     propCountAttempt();
 }
 
@@ -169,7 +169,7 @@ void HttpRequest::onPropCountAnswer(const HttpResponse& response) {
 // ---- user info
 
 void HttpRequest::startGetUserInfoRequest(HttpCallback done) {
-    callback = std::move(done);
+    begin("startGetUserInfoRequest", std::move(done));
     userInfoAttempt();
 }
 
@@ -223,7 +223,7 @@ void HttpRequest::onUserInfoAnswer(const HttpResponse& response) {
 // ---- bind
 
 void HttpRequest::startBindRequest(HttpCallback done) {
-    callback = std::move(done);
+    begin("startBindRequest", std::move(done));
     bindAttempt();
 }
 

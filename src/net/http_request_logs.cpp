@@ -66,7 +66,7 @@ void HttpRequest::onLoginLogAnswer(const HttpResponse& response) {
 void HttpRequest::startUploadSuggestRequest(std::optional<int> rating, std::optional<std::string> text,
                                             HttpCallback done) {
     if (!rating || !text || text->empty()) return;
-    callback = std::move(done);
+    begin("startUploadSuggestRequest", std::move(done));
     star = *rating;
     suggest = *text;
     suggestAttempt();
@@ -95,7 +95,7 @@ void HttpRequest::onSuggestAnswer(const HttpResponse& response) {
 
 void HttpRequest::startCheckUpdate(HttpCallback done) {
     if (!done) return;
-    callback = std::move(done);
+    begin("startCheckUpdate", std::move(done));
     checkUpdateAttempt();
 }
 

@@ -1,4 +1,4 @@
-// The two-choice confirm box and the four methods it calls on the screen that holds it.
+// The two-choice confirm box and the handlers the opening screen hands it.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -25,7 +25,12 @@ using Calls = std::vector<std::string>;
 class ConfirmBoxTest : public DialogStage {
 protected:
     std::shared_ptr<DialogOkCancelLayer> open(int kind) {
-        return show(DialogOkCancelLayer::createDialog("装备购买", "购买此装备需要500金币", kind), DIALOG_ZORDER);
+        // A buy box and a gold box answer under different names, as two screens' handlers would.
+        const bool gold = kind == DialogOkCancelLayer::kKindBuyGold;
+        return show(DialogOkCancelLayer::createDialog("装备购买", "购买此装备需要500金币", kind,
+                                                      screen_->record(gold ? "DoBuyGold" : "DoBuy"),
+                                                      screen_->record(gold ? "Cancel2" : "Cancel")),
+                    DIALOG_ZORDER);
     }
 };
 
@@ -40,7 +45,7 @@ std::ostream& operator<<(std::ostream& out, const ConfirmCase& c) { return out <
 
 class ConfirmBoxKeys : public ConfirmBoxTest, public ::testing::WithParamInterface<ConfirmCase> {};
 
-TEST_P(ConfirmBoxKeys, CallsTheMethodOfItsKindOnTheHolder) {
+TEST_P(ConfirmBoxKeys, RunsTheHandlerOfTheChoice) {
     const ConfirmCase& c = GetParam();
     auto box = open(c.kind);
     keys(c.keys);
@@ -107,36 +112,44 @@ TEST_F(ConfirmBoxTest, TakesNoTouchesAndSwallowsNone) {
     EXPECT_EQ(screen_->touchesBegan, 3);
 }
 
-TEST_F(ConfirmBoxTest, TheHolderMayRemoveTheBoxInsideItsMethod) {
-    struct RemovingHolder : ScreenBelow {
-        void doThisByDialogOkCancelLayerDoBuy() override {
-            calls.push_back("DoBuy");
-            removeChildByTag(kBoxTag);
-        }
-    };
-    auto holder = std::make_shared<RemovingHolder>();
+TEST_F(ConfirmBoxTest, TheHandlerMayRemoveTheBoxInsideItsCall) {
+    auto holder = Layer::create();
     screen_->addChild(holder, 1);
+    Calls calls;
     std::weak_ptr<DialogOkCancelLayer> weak;
     {
-        auto box = DialogOkCancelLayer::createDialog("装备购买", "购买此装备需要500金币", kBuy);
+        // The handler holds the screen, never the box.
+        Layer* screen = holder.get();
+        auto box = DialogOkCancelLayer::createDialog("装备购买", "购买此装备需要500金币", kBuy,
+                                                     [&calls, screen] {
+                                                         calls.push_back("DoBuy");
+                                                         screen->removeChildByTag(kBoxTag);
+                                                     },
+                                                     nullptr);
         weak = box;
         holder->addChild(box, DIALOG_ZORDER, kBoxTag);
     }
     frames(1);
     key(K::Center);
-    EXPECT_EQ(holder->calls, Calls{"DoBuy"});
+    EXPECT_EQ(calls, Calls{"DoBuy"});
     EXPECT_TRUE(weak.expired());
 }
 
-TEST_F(ConfirmBoxTest, AParentThatIsNoHolderHearsNothingAndNothingBreaks) {
+// A box handed no handler for a choice stays put and breaks nothing; one that was taken
+// off its screen runs nothing even if someone still holds it and its handler.
+TEST_F(ConfirmBoxTest, AChoiceWithoutHandlerOrScreenDoesNothing) {
     auto plain = Layer::create();
     screen_->addChild(plain, 1);
-    auto box = DialogOkCancelLayer::createDialog("装备购买", "购买此装备需要500金币", kGold);
+    auto box = DialogOkCancelLayer::createDialog("装备购买", "购买此装备需要500金币", kGold,
+                                                 screen_->record("DoBuyGold"), nullptr);
     plain->addChild(box, DIALOG_ZORDER);
     frames(1);
-    keys({K::Center, K::Back});
+    key(K::Back);
     EXPECT_TRUE(screen_->calls.empty());
     EXPECT_EQ(box->getParent(), plain.get());
+    box->removeFromParent();
+    key(K::Center);
+    EXPECT_TRUE(screen_->calls.empty());
 }
 
 TEST_F(ConfirmBoxTest, LayoutStacksTheChoicesInsideTheFrame) {

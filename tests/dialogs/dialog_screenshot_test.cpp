@@ -116,7 +116,7 @@ TEST_F(DialogScreenshotTest, BoxesDrawTheirFrameTextsAndDimming) {
     box->removeFromParent();
 
     auto confirm = show(DialogOkCancelLayer::createDialog("装备购买", "购买此装备需要500金币",
-                                                          DialogOkCancelLayer::kKindBuy),
+                                                          DialogOkCancelLayer::kKindBuy, nullptr, nullptr),
                         DIALOG_ZORDER);
     Picture confirmPicture;
     ASSERT_NO_FATAL_FAILURE(capture("dialogs_confirm_box", confirmPicture));

@@ -1,15 +1,15 @@
 #pragma once
 // A headless screen for the dialog kit's tests: a running scene with one full-screen
-// "screen below" that records every key and touch that reaches it and answers the confirm
-// box's four methods, on a headless game run whose splash has loaded the sprite sheets;
+// "screen below" that records every key and touch that reaches it and the choices of the
+// confirm boxes it opens, on a headless game run whose splash has loaded the sprite sheets;
 // helpers press keys and tap as a player would.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "dialogs/dialog_ok_cancel_holder.h"
 #include "tests/support/game_test_env.h"
 #include "engine/director.h"
 #include "engine/event_listener.h"
@@ -19,7 +19,7 @@
 namespace velmora::testing {
 
 // The screen a box is shown on. Its listeners sit below every box it holds.
-class ScreenBelow : public Layer, public DialogOkCancelHolder {
+class ScreenBelow : public Layer {
 public:
     static std::shared_ptr<ScreenBelow> create() {
         auto screen = std::make_shared<ScreenBelow>();
@@ -27,10 +27,10 @@ public:
         return screen;
     }
 
-    void doThisByDialogOkCancelLayerDoBuy() override { calls.push_back("DoBuy"); }
-    void doThisByDialogOkCancelLayer() override { calls.push_back("Cancel"); }
-    void doThisByDialogOkCancelLayerDoBuyGold() override { calls.push_back("DoBuyGold"); }
-    void doThisByDialogOkCancelLayer2() override { calls.push_back("Cancel2"); }
+    // What the screen hands a confirm box: it records the choice under the given names.
+    std::function<void()> record(std::string what) {
+        return [this, what] { calls.push_back(what); };
+    }
 
     std::vector<KeyCode> pressed;
     std::vector<KeyCode> released;

@@ -262,6 +262,42 @@ TEST(Permission, OnTheHostTheAnswerComesWhenTheHostGivesIt) {
     EXPECT_EQ(capture.with("hasAllPermission:denied").size(), 1u);
 }
 
+// A host answer (a payment, a permission) that lands after the screen that asked is gone,
+// or after it called the wait off, runs nothing and is named once in the log.
+TEST(OwnedHostCallback, AnAnswerForAGoneOrCancelledAskerIsDropped) {
+    LogCapture capture;
+    RecordingHostBridge bridge;
+    bridge.setCallbackAnswer("pay", std::nullopt);
+    std::vector<std::string> answers;
+    auto screen = std::make_shared<int>(0);
+    AnswerOwner owner(screen);
+    AnswerTicket cancelled;
+    auto record = [&answers, state = screen.get()](const std::string& a) {
+        ++*state;  // touches the screen: ASan reports a run after it died
+        answers.push_back(a);
+    };
+    for (int i = 0; i < 3; ++i) {
+        AnswerTicket ticket = i == 2 ? cancelled : AnswerTicket();
+        bridge.callStatic(HostCall{"PayUtil", "pay", {ownedHostCallback(owner, ticket, "pay", record)}, "(I)V"});
+    }
+    cancelled.cancel();
+    ASSERT_EQ(bridge.heldCallbacks("pay"), 3);
+    ASSERT_TRUE(bridge.answerHeld("pay", "paid"));  // the asker is still there
+    ASSERT_TRUE(bridge.answerHeld("pay", "paid"));
+    EXPECT_EQ(answers, (std::vector<std::string>{"paid", "paid"}));
+    ASSERT_TRUE(bridge.answerHeld("pay", "paid"));  // the cancelled one
+    EXPECT_EQ(answers.size(), 2u);
+    EXPECT_EQ(capture.with("host call pay dropped: it was cancelled").size(), 1u);
+
+    PermissionUtil permission(bridge);
+    bridge.setCallbackAnswer("hasAllPermission", std::nullopt);
+    permission.hasAllPermission(record, owner);
+    screen.reset();
+    ASSERT_TRUE(bridge.answerHeld("hasAllPermission", "success"));
+    EXPECT_EQ(answers.size(), 2u);
+    EXPECT_EQ(capture.with("host call hasAllPermission dropped: its owner is gone").size(), 1u);
+}
+
 TEST(ActiveBridge, FallsBackToTheDesktopAndFollowsTheOneInstalled) {
     setActiveHostBridge(nullptr);
     EXPECT_FALSE(activeHostBridge().onHost());

@@ -7,7 +7,7 @@
 #include <optional>
 #include <thread>
 
-#include "net/scripted_server.h"
+#include "support/scripted_server.h"
 #include "platform/curl_http_transport.h"
 
 namespace velmora::nettest {

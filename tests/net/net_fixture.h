@@ -17,7 +17,7 @@
 #include "model/process_state.h"
 #include "net/http_request.h"
 #include "net/request_ids.h"
-#include "net/scripted_server.h"
+#include "support/scripted_server.h"
 #include "net/service_urls.h"
 #include "platform/curl_http_transport.h"
 #include "platform/log.h"

@@ -1,6 +1,8 @@
 #pragma once
 // A small HTTP server on loopback whose answers a test writes in advance: any status and
-// body, a connection dropped in the middle of the answer, or no answer at all. It records
+// body, a connection dropped in the middle of the answer, or no answer at all. Put in front
+// of a real service (forwardTo), it passes requests on and can lose the service's answers:
+// the request is applied there, the client never learns it. It records
 // every request it gets, raw target and body included, so a test can check the wire.
 #include <condition_variable>
 #include <deque>
@@ -10,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace httplib {
@@ -31,7 +34,7 @@ struct RecordedRequest {
 };
 
 struct Reply {
-    enum class Kind { Answer, Drop, Silence };
+    enum class Kind { Answer, Drop, Silence, Forward, ForwardThenDrop };
     Kind kind = Kind::Answer;
     int status = 200;
     std::string body;
@@ -42,6 +45,10 @@ struct Reply {
     static Reply drop() { return {Kind::Drop, 200, ""}; }
     // Holds the connection open and never answers (until the server stops).
     static Reply silence() { return {Kind::Silence, 200, ""}; }
+    // Passes the request to the forwardTo service and relays its answer ...
+    static Reply forward() { return {Kind::Forward, 200, ""}; }
+    // ... or passes it on and drops the service's answer half way, as drop() does.
+    static Reply forwardThenDrop() { return {Kind::ForwardThenDrop, 200, ""}; }
 };
 
 class ScriptedServer {
@@ -62,6 +69,9 @@ public:
     // are used up the path's standing reply answers. A path with neither gets 404.
     void queue(const std::string& path, std::vector<Reply> replies);
     void standing(const std::string& path, Reply reply);
+    // Where Forward replies go, "http://127.0.0.1:<port>"; a path with no reply of its own
+    // is forwarded there too once this is set.
+    void forwardTo(const std::string& baseUrl);
 
     std::vector<RecordedRequest> requests() const;
     std::vector<RecordedRequest> requestsTo(const std::string& path) const;
@@ -69,6 +79,8 @@ public:
 
 private:
     Reply nextReply(const std::string& path);
+    // The forwardTo service's answer to the request; status 502 when it gave none.
+    std::pair<int, std::string> passOn(const RecordedRequest& request);
 
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
@@ -79,6 +91,7 @@ private:
     bool stopped_ = false;
     std::map<std::string, std::deque<Reply>> queued_;
     std::map<std::string, Reply> standing_;
+    std::string forwardTo_;
     std::vector<RecordedRequest> requests_;
 };
 

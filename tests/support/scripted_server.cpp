@@ -1,4 +1,4 @@
-#include "net/scripted_server.h"
+#include "support/scripted_server.h"
 
 #include <httplib.h>
 
@@ -40,6 +40,14 @@ ScriptedServer::ScriptedServer() : server_(std::make_unique<httplib::Server>()) 
             requests_.push_back(r);
         }
         Reply reply = nextReply(req.path);
+        if (reply.kind == Reply::Kind::Forward || reply.kind == Reply::Kind::ForwardThenDrop) {
+            auto [status, body] = passOn(r);
+            if (reply.kind == Reply::Kind::Forward) {
+                reply = Reply::http(status, body);
+            } else {
+                reply = Reply::drop();
+            }
+        }
         switch (reply.kind) {
             case Reply::Kind::Answer:
                 res.status = reply.status;
@@ -50,6 +58,9 @@ ScriptedServer::ScriptedServer() : server_(std::make_unique<httplib::Server>()) 
                 // then the connection closes with the body still owed.
                 res.set_content_provider(kPromisedBytes, "application/json",
                                          [](size_t, size_t, httplib::DataSink&) { return false; });
+                break;
+            case Reply::Kind::Forward:
+            case Reply::Kind::ForwardThenDrop:
                 break;
             case Reply::Kind::Silence: {
                 std::unique_lock<std::mutex> lock(mutex_);
@@ -93,6 +104,33 @@ void ScriptedServer::standing(const std::string& path, Reply reply) {
     standing_[path] = std::move(reply);
 }
 
+void ScriptedServer::forwardTo(const std::string& baseUrl) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    forwardTo_ = baseUrl;
+}
+
+std::pair<int, std::string> ScriptedServer::passOn(const RecordedRequest& request) {
+    std::string base;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        base = forwardTo_;
+    }
+    if (base.empty()) return {502, "{\"code\":502}"};
+    httplib::Client client(base);
+    httplib::Headers headers;
+    for (const auto& [key, value] : request.headers) {
+        // The transfer's own headers are the client's business.
+        if (strcasecmp(key.c_str(), "Content-Length") == 0 || strcasecmp(key.c_str(), "Host") == 0) continue;
+        headers.emplace(key, value);
+    }
+    const std::string type = request.header("Content-Type");
+    httplib::Result answer = request.method == "POST"
+                                 ? client.Post(request.target, headers, request.body, type.empty() ? "text/plain" : type)
+                                 : client.Get(request.target, headers);
+    if (!answer) return {502, "{\"code\":502}"};
+    return {answer->status, answer->body};
+}
+
 Reply ScriptedServer::nextReply(const std::string& path) {
     std::lock_guard<std::mutex> lock(mutex_);
     auto q = queued_.find(path);
@@ -103,6 +141,7 @@ Reply ScriptedServer::nextReply(const std::string& path) {
     }
     auto s = standing_.find(path);
     if (s != standing_.end()) return s->second;
+    if (!forwardTo_.empty()) return Reply::forward();
     return Reply::http(404, "{\"code\":404}");
 }
 
