@@ -58,22 +58,6 @@ inline constexpr bool isKeptChild(int id) { return id != kNoChild && id < kFirst
 // While one of these is open the screen's own keys and touches do nothing.
 inline constexpr bool isBlockingChild(int id) { return id >= kFirstBlockingChild; }
 
-// What the screen sent last: its network-error box sends this again (lastRequestKind).
-enum class RequestKind {
-    None,
-    Login,
-    ProfileRefresh,
-    UpdateCheck,
-    StaminaSpend,
-    WeaponPurchase,
-    StaminaPurchase,
-    StaminaGrant,
-    WeaponCountUpload,
-    FeedbackUpload,
-    AccruedGoldCollection,
-    PeriodicStaminaRefresh,
-};
-
 // Tag of the gold counter's count-up sequence.
 inline constexpr int kGoldCountActionTag = 1001;
 // Tag of the side-bar button's fades (one at a time).
@@ -122,6 +106,7 @@ inline constexpr const char* kBuyWeaponTitle = "装备购买";
 inline constexpr const char* kBuyWeaponText = "购买此装备需要%d金币";
 inline constexpr const char* kBuyGoldText = "\t\t购买此装备需要%d金币\n您现在的金币不足哦，是否购买金币？";
 inline constexpr const char* kGoldShortForWeapon = "You gold are not enough to buy the weapon";
+inline constexpr const char* kPurchaseRefused = "购买失败，请稍后再试";
 inline constexpr const char* kPlaneLockedRemote = "第%d关解锁";
 inline constexpr const char* kPlaneLockedTouch = "Unlocked at level %d";
 

@@ -17,7 +17,7 @@
 #include <optional>
 #include <string>
 
-#include "dialogs/dialog_ok_cancel_holder.h"
+#include "dialogs/request_flow.h"
 #include "engine/layer.h"
 #include "hub/hub_constants.h"
 #include "platform/key_code.h"
@@ -42,13 +42,15 @@ class PlayerPlaneLayer;
 class PlayerWeaponLayer;
 class SideBarPanel;
 
-class MainLayer : public Layer, public DialogOkCancelHolder {
+class MainLayer : public Layer {
 public:
     // The four buttons of mainMenu.
     enum class Button { Plane, Weapon, Start, SideBar };
 
     MainLayer();
     ~MainLayer() override;
+    // The entry sequence starts once the screen is on show.
+    void onEnter() override;
     // Builds the screen and starts its entry sequence.
     static std::shared_ptr<MainLayer> createLayer();
 
@@ -58,7 +60,8 @@ public:
     void hideLayer();
     // Opens a child that exists (closing the open one first).
     void showLayerByTag(int id);
-    int shownLayerTag() const { return shownLayerTag_; }
+    // The open child; the flow's waiting box and network-error box count as 1000 and 1004.
+    int shownLayerTag() const;
     std::shared_ptr<Node> childById(int id) const { return getChildByTag(id); }
     // Adds a child under its identifier (replacing any child with that identifier) without
     // opening it; plug-in screens use this, then showLayerByTag.
@@ -67,27 +70,30 @@ public:
     // ---- what other screens call
     void setGoldCountLabel(int count);
     void stopGoldCountAction();
-    void showNetErrorMsgBox(const std::string& text = "");
-    void showWaitingMsgBox(const std::string& text = "");
     void showCommonTips(const std::string& text);
     void dealCommonTipsEvent();
     void otherLayerShowSetVisible(bool visible);
     void otherLayerShowByAction();
-    // Records what the screen sent last, for the network-error box. A request of the hub's
-    // own (login, refresh, update check, stamina spend, purchase, count upload) needs no
-    // resend: the box knows how. Other screens pass the resend of their request.
-    void setLastRequest(RequestKind kind, std::function<void()> resend = {});
-    RequestKind lastRequestKind() const { return lastRequestKind_; }
+    // Every request of the hub goes through its one flow: the waiting box (1000), on a
+    // failure the network-error box "网络异常，是否重试" (1004) whose OK resends the very
+    // same request and whose Cancel ends the game (or runs the onCancel given). The open
+    // child is closed first. False (nothing sent) while another request is out.
+    bool sendRequest(std::string name, RequestFlow::Send send, RequestFlow::OnAnswer onAnswer,
+                     RequestFlow::OnCancel onCancel = {});
+    RequestFlow& requestFlow() { return *flow_; }
+    // The network-error box's Cancel: ends the game after reporting the run's length.
+    void dealNetErrorDialogCancelEvent();
     // Ends the game after reporting the run's length (the profile is saved first).
     void quitAfterRunReport();
 
     // ---- return handlers, called by children by name
     void doThisByMainExitLayer();
     void doThisByBackFromSideBarEvent(int n);
-    void doThisByDialogOkCancelLayer() override;
-    void doThisByDialogOkCancelLayer2() override;
-    void doThisByDialogOkCancelLayerDoBuy() override;
-    void doThisByDialogOkCancelLayerDoBuyGold() override;
+    // The confirm boxes' choices: kind 1 (the purchase), kind 2 (the offer of gold).
+    void doThisByDialogOkCancelLayer();
+    void doThisByDialogOkCancelLayer2();
+    void doThisByDialogOkCancelLayerDoBuy();
+    void doThisByDialogOkCancelLayerDoBuyGold();
     void doThisByGoldSetMealLayer();
     // The gold packages opened from a purchase report that gold was bought.
     void goldPackagesBought();
@@ -100,8 +106,6 @@ public:
     void startLogin();
     void startGetUserInfo();
     void signLayerEvent();
-    void dealNetErrorDialogOkEvent();
-    void dealNetErrorDialogCancelEvent();
 
     // ---- start of a battle (main_layer_start.cpp)
     void longTouchTimerCB();
@@ -121,7 +125,6 @@ public:
     void showBuyWeaponTips();
     void showBuyGoldDialogNew();
     void startBuyPropNew();
-    void startBuyProp();
     void startUploadWeaponCount(int count, int kind, bool battleStart);
 
     // ---- screens that other parts of the hub build (main_layer_screens.cpp)
@@ -192,7 +195,8 @@ private:
     // ---- entry sequence
     void onPermissionAnswer(const std::string& answer);
     void onUpdateChecked(const HttpResult& result);
-    void onProfileArrived(const HttpResult& result, bool byLogin);
+    void onProfileArrived(bool byLogin);
+    bool isBlocked() const;
     void showNewVersionNotice();
     void signInIfDue(bool fromLogin);
     void showCommonTips(const std::string& text, std::function<void()> after);
@@ -200,8 +204,8 @@ private:
 
     // ---- start and purchases
     void onStaminaSpent(const HttpResult& result);
-    void onWeaponBought(const HttpResult& result, bool retried);
-    void onWeaponCountUploaded(const HttpResult& result);
+    void onWeaponBought(const HttpResult& result);
+    void onWeaponCountUploaded(bool battleStart);
     void goOnToBattle();
     void backToWeaponList();
     void openWeaponListOn(int tile);
@@ -216,13 +220,8 @@ private:
     float planesLayer_y_ = 0;
     MenuType currentMenuType_ = MenuType::MAIN_LAYER_START;
     int shownLayerTag_ = kNoChild;
-    RequestKind lastRequestKind_ = RequestKind::None;
-    std::function<void()> lastResend_;
-    // The request the network-error box may send again, with what it carried.
-    std::shared_ptr<HttpRequest> retryable_;
-    int uploadCount_ = 0;
-    int uploadKind_ = 0;
-    bool uploadStartsBattle_ = false;
+    bool entryStarted_ = false;
+    std::shared_ptr<RequestFlow> flow_;
     std::function<void()> afterTips_;
 
     std::shared_ptr<Sprite> background_;

@@ -155,8 +155,15 @@ void MainLayer::refreshArmsMenuItem() {
 void MainLayer::showBuyWeaponTips() {
     DataPoint().uploadAnalysisThreePara(kAnalyticsWeaponPrompt, 1, weaponIndex_);
     const int price = globalData->getWeapenCost(weaponIndex_).value_or(0);
-    auto box = DialogOkCancelLayer::createDialog(kBuyWeaponTitle, formatted(kBuyWeaponText, price),
-                                                 DialogOkCancelLayer::kKindBuy);
+    std::weak_ptr<MainLayer> weak = weakSelf();
+    auto box = DialogOkCancelLayer::createDialog(
+        kBuyWeaponTitle, formatted(kBuyWeaponText, price), DialogOkCancelLayer::kKindBuy,
+        [weak] {
+            if (auto self = weak.lock()) self->doThisByDialogOkCancelLayerDoBuy();
+        },
+        [weak] {
+            if (auto self = weak.lock()) self->doThisByDialogOkCancelLayer();
+        });
     box->setVisible(false);
     addHubChild(box, LAYER_BUY_WEAPON_CONFIRM, DIALOG_ZORDER);
     showLayerByTag(LAYER_BUY_WEAPON_CONFIRM);
@@ -168,7 +175,6 @@ void MainLayer::doThisByDialogOkCancelLayerDoBuy() {
         showBuyGoldDialogNew();
         return;
     }
-    hideLayer();
     startBuyPropNew();
 }
 
@@ -180,8 +186,15 @@ void MainLayer::doThisByDialogOkCancelLayer() {
 void MainLayer::showBuyGoldDialogNew() {
     DataPoint().uploadAnalysisThreePara(kAnalyticsBuyPrompt, 1, 2);
     const int price = globalData->getWeapenCost(weaponIndex_).value_or(0);
-    auto box = DialogOkCancelLayer::createDialog(kBuyWeaponTitle, formatted(kBuyGoldText, price),
-                                                 DialogOkCancelLayer::kKindBuyGold);
+    std::weak_ptr<MainLayer> weak = weakSelf();
+    auto box = DialogOkCancelLayer::createDialog(
+        kBuyWeaponTitle, formatted(kBuyGoldText, price), DialogOkCancelLayer::kKindBuyGold,
+        [weak] {
+            if (auto self = weak.lock()) self->doThisByDialogOkCancelLayerDoBuyGold();
+        },
+        [weak] {
+            if (auto self = weak.lock()) self->doThisByDialogOkCancelLayer2();
+        });
     box->setVisible(false);
     addHubChild(box, LAYER_BUY_GOLD_CONFIRM, DIALOG_ZORDER);
     showLayerByTag(LAYER_BUY_GOLD_CONFIRM);
@@ -220,90 +233,57 @@ void MainLayer::doThisByGoldSetMealLayer() {
 
 // ---- the purchase and the count upload
 
+// Sent again from the network-error box, the purchase keeps its body and request id, so a
+// purchase whose answer was lost is not charged twice.
 void MainLayer::startBuyPropNew() {
-    retryable_ = HttpRequest::create();
-    setLastRequest(RequestKind::WeaponPurchase);
     const int price = globalData->getWeapenCost(weaponIndex_).value_or(0);
-    std::weak_ptr<MainLayer> weak = weakSelf();
-    retryable_->startBuyPropRequest(numbered("weapon%02d", weaponIndex_), price, 1,
-                                    [weak](const HttpResult& result) {
-                                        if (auto self = weak.lock()) self->onWeaponBought(result, false);
-                                    });
-    showWaitingMsgBox();
-}
-
-// The network-error box's OK: the same purchase on the same client, with the same body
-// and request id, so a purchase whose answer was lost is not charged twice.
-void MainLayer::startBuyProp() {
-    if (!retryable_) return;
-    setLastRequest(RequestKind::WeaponPurchase);
-    std::weak_ptr<MainLayer> weak = weakSelf();
-    retryable_->startBuyPropRequest(
-        "", 0, 0,
-        [weak](const HttpResult& result) {
-            if (auto self = weak.lock()) self->onWeaponBought(result, true);
+    const std::string item = numbered("weapon%02d", weaponIndex_);
+    sendRequest(
+        "sub-weapon purchase",
+        [item, price](HttpRequest& r, HttpCallback done, bool again) {
+            r.startBuyPropRequest(item, price, 1, std::move(done), again);
         },
-        true);
-    showWaitingMsgBox();
+        [this](const HttpResult& result) { onWeaponBought(result); });
 }
 
-void MainLayer::onWeaponBought(const HttpResult& result, bool retried) {
-    if (result.result != HTTP_REQUEST_SUCCESS) {
-        showNetErrorMsgBox();
-        return;
-    }
+void MainLayer::onWeaponBought(const HttpResult& result) {
+    const int tile = weaponIndex_;
+    auto backToTile = [weak = weakSelf(), tile] {
+        if (auto self = weak.lock()) self->openWeaponListOn(tile);
+    };
     if (result.code == kServiceCodeRefused) {
-        retryable_.reset();
-        const int tile = weaponIndex_;
-        hideLayer();
         // Nothing was bought: back to the list, on the tile that was being bought.
-        showCommonTips(kGoldShortForWeapon, [weak = weakSelf(), tile] {
-            if (auto self = weak.lock()) self->openWeaponListOn(tile);
-        });
+        showCommonTips(kGoldShortForWeapon, backToTile);
         return;
     }
     if (result.code != kServiceCodeOk || !result.data) {
-        showNetErrorMsgBox();
+        // The service turned the purchase down for a reason of its own; asking it again
+        // would get the same answer.
+        showCommonTips(kPurchaseRefused, backToTile);
         return;
     }
-    retryable_.reset();
     const int count = globalData->getWeaponCountByKind(weaponIndex_).value_or(0) + 1;
     globalData->saveWeaponCountByKind(weaponIndex_, count);
     g_lastGoldCount = *result.data;
     globalData->savePlayerGold(*result.data);
     setGoldCountLabel(*result.data);
-    hideLayer();
-    if (retried) {
-        globalData->setWeaponKind(weaponIndex_);
-        refreshArmsMenu();
-    } else {
-        moveFocus(MenuType::MAIN_LAYER_SECONDARY_WEAPON);
-    }
+    moveFocus(MenuType::MAIN_LAYER_SECONDARY_WEAPON);
     startUploadWeaponCount(count, weaponIndex_, false);
 }
 
 void MainLayer::startUploadWeaponCount(int count, int kind, bool battleStart) {
-    setLastRequest(RequestKind::WeaponCountUpload);
-    uploadCount_ = count;
-    uploadKind_ = kind;
-    uploadStartsBattle_ = battleStart;
-    std::weak_ptr<MainLayer> weak = weakSelf();
-    HttpRequest::create()->uploadPropCount(count, kind, [weak](const HttpResult& result) {
-        if (auto self = weak.lock()) self->onWeaponCountUploaded(result);
-    });
+    sendRequest(
+        "sub-weapon count upload",
+        [count, kind](HttpRequest& r, HttpCallback done, bool) { r.uploadPropCount(count, kind, std::move(done)); },
+        [this, battleStart](const HttpResult&) { onWeaponCountUploaded(battleStart); });
 }
 
-void MainLayer::onWeaponCountUploaded(const HttpResult& result) {
-    if (result.result != HTTP_REQUEST_SUCCESS) {
-        showNetErrorMsgBox();
-        return;
-    }
-    if (uploadStartsBattle_) {
+void MainLayer::onWeaponCountUploaded(bool battleStart) {
+    if (battleStart) {
         goOnToBattle();
         return;
     }
     DataPoint().uploadAnalysisThreePara(kAnalyticsBuyPrompt, 1, 1);
-    hideLayer();
     openWeaponListOn(weaponIndex_);
 }
 

@@ -5,6 +5,7 @@
 
 #include "dialogs/dialog_constants.h"
 #include "dialogs/dialog_layer.h"
+#include "engine/node_owner.h"
 #include "host/data_point.h"
 #include "host/data_report_utils.h"
 #include "host/device_utils.h"
@@ -33,12 +34,23 @@ constexpr const char* kNoticeTitle = "提 示";
 
 void MainLayer::addBox(std::shared_ptr<Node> box, int id) { addHubChild(std::move(box), id, DIALOG_ZORDER); }
 
+void MainLayer::onEnter() {
+    Layer::onEnter();
+    if (entryStarted_) return;
+    entryStarted_ = true;
+    RequestFlow::Setup setup;
+    setup.retryText = STR_NET_ERRO_RETRY_OR_NOT;
+    setup.onCancel = [this] { dealNetErrorDialogCancelEvent(); };
+    setup.waitingZOrder = DIALOG_ZORDER;
+    setup.retryZOrder = DIALOG_ZORDER;
+    flow_ = RequestFlow::create(this, std::move(setup));
+    startEntrySequence();
+}
+
 void MainLayer::startEntrySequence() {
-    std::weak_ptr<MainLayer> weak = weakSelf();
     permission_ = std::make_unique<PermissionUtil>();
-    permission_->hasAllPermission([weak](const std::string& answer) {
-        if (auto self = weak.lock()) self->onPermissionAnswer(answer);
-    });
+    permission_->hasAllPermission([this](const std::string& answer) { onPermissionAnswer(answer); },
+                                  ownerOf(this));
 }
 
 void MainLayer::onPermissionAnswer(const std::string& answer) {
@@ -51,24 +63,32 @@ void MainLayer::onPermissionAnswer(const std::string& answer) {
         startGetUserInfo();
 }
 
+bool MainLayer::sendRequest(std::string name, RequestFlow::Send send, RequestFlow::OnAnswer onAnswer,
+                            RequestFlow::OnCancel onCancel) {
+    if (!flow_ || flow_->pending()) return false;
+    hideLayer();
+    return flow_->send(std::move(name), std::move(send), std::move(onAnswer), std::move(onCancel));
+}
+
+int MainLayer::shownLayerTag() const {
+    if (flow_ && flow_->waiting()) return LAYER_WAITING;
+    if (flow_ && flow_->offeringRetry()) return LAYER_NET_ERROR;
+    return shownLayerTag_;
+}
+
+bool MainLayer::isBlocked() const { return isBlockingChild(shownLayerTag()); }
+
 // ---- update check
 
 void MainLayer::startCheckUpdate() {
-    setLastRequest(RequestKind::UpdateCheck);
-    std::weak_ptr<MainLayer> weak = weakSelf();
-    HttpRequest::create()->startCheckUpdate([weak](const HttpResult& result) {
-        if (auto self = weak.lock()) self->onUpdateChecked(result);
-    });
-    showWaitingMsgBox();
+    sendRequest(
+        "update check", [](HttpRequest& r, HttpCallback done, bool) { r.startCheckUpdate(std::move(done)); },
+        [this](const HttpResult& result) { onUpdateChecked(result); });
 }
 
 void MainLayer::onUpdateChecked(const HttpResult& result) {
-    if (result.result == HTTP_REQUEST_FAILE) {
-        showNetErrorMsgBox();
-        return;
-    }
     if (result.code != kServiceCodeOk || result.downloadUrl.empty()) {
-        startLogin();  // nothing newer; the waiting box stays up for the login
+        startLogin();  // nothing newer
         return;
     }
     g_app_download_url = result.downloadUrl;
@@ -102,30 +122,19 @@ void MainLayer::showNewVersionNotice() {
 // ---- login and profile refresh
 
 void MainLayer::startLogin() {
-    setLastRequest(RequestKind::Login);
-    std::weak_ptr<MainLayer> weak = weakSelf();
-    HttpRequest::create()->startLoginRequest([weak](const HttpResult& result) {
-        if (auto self = weak.lock()) self->onProfileArrived(result, true);
-    });
-    showWaitingMsgBox();
+    sendRequest(
+        "login", [](HttpRequest& r, HttpCallback done, bool) { r.startLoginRequest(std::move(done)); },
+        [this](const HttpResult&) { onProfileArrived(true); });
 }
 
 void MainLayer::startGetUserInfo() {
-    setLastRequest(RequestKind::ProfileRefresh);
-    std::weak_ptr<MainLayer> weak = weakSelf();
-    HttpRequest::create()->startGetUserInfoRequest([weak](const HttpResult& result) {
-        if (auto self = weak.lock()) self->onProfileArrived(result, false);
-    });
-    showWaitingMsgBox();
+    sendRequest(
+        "profile refresh", [](HttpRequest& r, HttpCallback done, bool) { r.startGetUserInfoRequest(std::move(done)); },
+        [this](const HttpResult&) { onProfileArrived(false); });
 }
 
-void MainLayer::onProfileArrived(const HttpResult& result, bool byLogin) {
-    if (result.result != HTTP_REQUEST_SUCCESS) {
-        showNetErrorMsgBox();
-        return;
-    }
+void MainLayer::onProfileArrived(bool byLogin) {
     GlobalData& data = *globalData;
-    hideLayer();
     if (byLogin) g_isUserLogin = true;
     runPhysicalSchedule();
     setGoldCountLabel(data.getPlayerGold());
@@ -157,65 +166,7 @@ void MainLayer::signLayerEvent() {
 
 // ---- the boxes
 
-void MainLayer::showWaitingMsgBox(const std::string& /*text*/) {
-    if (shownLayerTag_ == LAYER_WAITING) return;
-    auto box = DialogLayer::createWaitingLayer();
-    box->setVisible(false);
-    addBox(box, LAYER_WAITING);
-    showLayerByTag(LAYER_WAITING);
-}
-
-void MainLayer::showNetErrorMsgBox(const std::string& /*text*/) {
-    // Never stacked: a further failure while the box is open changes nothing.
-    if (shownLayerTag_ == LAYER_NET_ERROR) return;
-    if (!getChildByTag(LAYER_NET_ERROR)) {
-        std::weak_ptr<MainLayer> weak = weakSelf();
-        auto box = DialogLayer::createDialog(
-            STR_NET_ERRO_RETRY_OR_NOT, DIALOAG_STYLE_OK_CANCEL,
-            [weak] {
-                if (auto self = weak.lock()) self->dealNetErrorDialogOkEvent();
-            },
-            [weak] {
-                if (auto self = weak.lock()) self->dealNetErrorDialogCancelEvent();
-            });
-        box->setVisible(false);
-        addBox(box, LAYER_NET_ERROR);
-    }
-    showLayerByTag(LAYER_NET_ERROR);
-}
-
-void MainLayer::setLastRequest(RequestKind kind, std::function<void()> resend) {
-    lastRequestKind_ = kind;
-    lastResend_ = std::move(resend);
-}
-
-void MainLayer::dealNetErrorDialogOkEvent() {
-    hideLayer();
-    switch (lastRequestKind_) {
-        case RequestKind::Login: startLogin(); return;
-        case RequestKind::ProfileRefresh: startGetUserInfo(); return;
-        case RequestKind::UpdateCheck: startCheckUpdate(); return;
-        case RequestKind::StaminaSpend: startSubPhy(); return;
-        case RequestKind::WeaponPurchase: startBuyProp(); return;
-        case RequestKind::WeaponCountUpload:
-            startUploadWeaponCount(uploadCount_, uploadKind_, uploadStartsBattle_);
-            return;
-        default:
-            // The requests of the screens that plug in carry their own resend.
-            if (lastResend_) lastResend_();
-            return;
-    }
-}
-
-void MainLayer::dealNetErrorDialogCancelEvent() {
-    if (lastRequestKind_ == RequestKind::FeedbackUpload) {
-        moveFocus(MenuType::MAIN_LAYER_START);
-        otherLayerShowSetVisible(true);
-        hideLayer();
-        return;
-    }
-    quitAfterRunReport();
-}
+void MainLayer::dealNetErrorDialogCancelEvent() { quitAfterRunReport(); }
 
 void MainLayer::quitAfterRunReport() {
     if (globalData) {

@@ -77,7 +77,7 @@ void MainLayer::moveFocus(MenuType to) {
 }
 
 bool MainLayer::onKeyReleased(KeyCode key) {
-    if (isBlockingChild(shownLayerTag_)) return false;
+    if (isBlocked()) return false;
     if (isArrow(key)) {
         std::optional<MenuType> to = nextFocus(currentMenuType_, key);
         // The accrued-gold panel takes the focus only once it is there.
@@ -169,7 +169,7 @@ void MainLayer::backPressed() {
 
 bool MainLayer::onTouchBegan(const Touch& touch) {
     const Vec2 point = touch.getLocation();
-    if (isBlockingChild(shownLayerTag_)) return false;
+    if (isBlocked()) return false;
     if (shownLayerTag_ == kNoChild) {
         if (autoAddGoldNode_ && autoAddGoldNode_->getBoundSize().containsPoint(point) && g_goldGotCount > 0) {
             autoAddGoldCount_ = static_cast<int>(g_goldGotCount);
@@ -218,7 +218,7 @@ void MainLayer::restoreAfterTouchClose() {
 }
 
 void MainLayer::dealMainLayerButtonClick(Button which) {
-    if (isBlockingChild(shownLayerTag_)) return;
+    if (isBlocked()) return;
     if (shownLayerTag_ >= kFirstDestroyedChild) {
         hideLayer();
         restoreAfterTouchClose();

@@ -25,44 +25,26 @@ void MainLayer::longTouchTimerCB() {
         showPhyNotEnoughTips();
         return;
     }
-    // A new spend: a fresh client and request id. Only the network-error box's OK sends
-    // the same spend again.
-    retryable_ = HttpRequest::create();
     startSubPhy();
 }
 
+// Sent again from the network-error box, the spend keeps its body and its request id, so a
+// lost answer never costs the stamina twice.
 void MainLayer::startSubPhy() {
-    setLastRequest(RequestKind::StaminaSpend);
-    // Sent again on the same client, the spend keeps its body and its request id, so a
-    // lost answer never costs the stamina twice.
-    const bool again = retryable_ && !retryable_->requestId().empty();
-    if (!retryable_) retryable_ = HttpRequest::create();
-    std::weak_ptr<MainLayer> weak = weakSelf();
-    retryable_->startSubPhyRequest(
-        kStaminaPerGame,
-        [weak](const HttpResult& result) {
-            if (auto self = weak.lock()) self->onStaminaSpent(result);
+    sendRequest(
+        "stamina spend",
+        [](HttpRequest& r, HttpCallback done, bool again) {
+            r.startSubPhyRequest(kStaminaPerGame, std::move(done), again);
         },
-        again);
-    showWaitingMsgBox();
+        [this](const HttpResult& result) { onStaminaSpent(result); });
 }
 
 void MainLayer::onStaminaSpent(const HttpResult& result) {
-    if (result.result != HTTP_REQUEST_SUCCESS) {
-        showNetErrorMsgBox();
-        return;
-    }
     if (result.code == kServiceCodeRefused) {
-        hideLayer();
         showPhyNotEnoughTips();
         return;
     }
-    if (result.code != kServiceCodeOk || !result.data) {
-        showNetErrorMsgBox();
-        return;
-    }
-    retryable_.reset();
-    globalData->savePlayerAP(*result.data);
+    if (result.data) globalData->savePlayerAP(*result.data);
     refreshStaminaLabel();
     const int kind = globalData->getPlayerWeaponKind();
     if (isSubWeapon(kind)) {

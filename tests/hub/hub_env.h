@@ -90,8 +90,9 @@ public:
 
     // A new hub, as the way back from a battle builds it; waits for its profile refresh.
     void newHub() {
+        hub::MainLayer* old = mainLayer();
         replaceWithMainScene();
-        waitUntil([&] { return mainLayer() && mainLayer()->planeList() != nullptr; });
+        waitUntil([&] { return mainLayer() && mainLayer() != old && mainLayer()->planeList() != nullptr; });
         settle();
     }
 
