@@ -72,6 +72,7 @@ Vec2 SelectionList::tileCentre(int n) const {
 
 void SelectionList::fadeTilesIn() {
     setVisible(true);
+    menu_->setEnabled(true);
     for (const std::shared_ptr<Node>& node : {std::static_pointer_cast<Node>(menu_), frameRow_}) {
         node->stopAllActionsByTag(kListFadeTag);
         node->setOpacity(0);
@@ -82,6 +83,8 @@ void SelectionList::fadeTilesIn() {
 }
 
 void SelectionList::fadeTilesOut(float seconds, std::function<void()> after) {
+    // A list on its way out takes no more taps (the other list may open beneath it).
+    menu_->setEnabled(false);
     frameRow_->stopAllActionsByTag(kListFadeTag);
     auto frameFade = FadeOut::create(seconds);
     frameFade->setTag(kListFadeTag);
