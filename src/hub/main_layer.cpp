@@ -38,7 +38,11 @@ size_t indexOf(MainLayer::Button which) { return static_cast<size_t>(which); }
 }  // namespace
 
 MainLayer::MainLayer() = default;
-MainLayer::~MainLayer() = default;
+// A request still out when the hub goes (the game ends meanwhile) is called off, so
+// nothing of it waits for an answer that will never come.
+MainLayer::~MainLayer() {
+    if (flow_) flow_->cancel();
+}
 
 std::shared_ptr<MainLayer> MainLayer::createLayer() {
     auto layer = std::make_shared<MainLayer>();

@@ -149,8 +149,9 @@ void MainLayer::onProfileArrived(bool byLogin) {
 
 void MainLayer::signInIfDue(bool fromLogin) {
     if (!globalData || !globalData->isShowSignLayer()) return;
-    if (fromLogin) DataPoint().uploadAnalysisTwoPara(kAnalyticsSignShown, globalData->getPlayerGold());
+    // Until the sign-in screen exists the day's flag stays set, so it opens once it does.
     if (!showSignLayer()) return;
+    if (fromLogin) DataPoint().uploadAnalysisTwoPara(kAnalyticsSignShown, globalData->getPlayerGold());
     otherLayerShowSetVisible(false);
     globalData->setIsShowSignLayer(false);
 }

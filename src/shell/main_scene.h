@@ -13,7 +13,6 @@ class MainLayer;
 }
 
 inline constexpr int MAINSCENE_MAINLAYER_TAG = 1001;
-inline constexpr const char* kMainLayerBackground = "psd/MainLayerBg.png";
 
 class MainScene : public Scene {
 public:

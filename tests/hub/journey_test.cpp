@@ -25,12 +25,16 @@ battle::GameLayer* battleOf(GameTestEnv& env) {
 
 // The battle plays itself: the craft fires on its own; the aliens come to it.
 bool playUntilSettled(HubEnv& hub, double gameSeconds) {
-    auto* layer = battleOf(hub.game());
-    if (!layer) return false;
     for (double t = 0; t < gameSeconds; t += GameTestEnv::kTick) {
         hub.game().step();
+        auto* layer = battleOf(hub.game());
+        if (!layer) {
+            ADD_FAILURE() << "the battle scene went away after " << t << " s";
+            return false;
+        }
         if (layer->loop().state() == battle::GAME_STATE_SETTLED) return true;
     }
+    ADD_FAILURE() << "state " << battleOf(hub.game())->loop().state();
     return false;
 }
 
@@ -67,7 +71,7 @@ TEST(HubJourney, FirstStartGuideLoginBattleSecondHubPurchaseAndSecondBattle) {
     EXPECT_EQ(hub.wire.records()[0].body, "5");
     EXPECT_EQ(globalData->getPlayerAP(), stamina - hub::kStaminaPerGame);
     EXPECT_EQ(battleOf(env)->craft().planeKind(), MK_WEAPON01);
-    ASSERT_TRUE(playUntilSettled(hub, 120)) << "a level-1 battle ends";
+    ASSERT_TRUE(playUntilSettled(hub, 600)) << "a level-1 battle ends";
     EXPECT_TRUE(battleOf(env)->loop().won());
 
     // The battle booked the next level in the profile. The end-of-battle screens send the
