@@ -64,13 +64,16 @@ TEST(HubJourney, FirstStartGuideLoginBattleSecondHubPurchaseAndSecondBattle) {
     ASSERT_GE(stamina, hub::kStaminaPerGame);
 
     // Start: one game's stamina is spent, then the battle with the plane of the profile.
+    // A strong plane keeps the scripted battle short and safe (the test puts it in the
+    // profile itself: at level 1 the list would not offer it).
+    globalData->setPlayerPlaneKind(MK_WEAPON05);
     hub.wire.clear();
     hub.key(KeyCode::Center);
     ASSERT_TRUE(hub.waitUntil([&] { return battleOf(env) != nullptr; }));
     EXPECT_EQ(hub.wire.paths(), std::vector<std::string>{"/qeno/game/api/subPower"});
     EXPECT_EQ(hub.wire.records()[0].body, "5");
     EXPECT_EQ(globalData->getPlayerAP(), stamina - hub::kStaminaPerGame);
-    EXPECT_EQ(battleOf(env)->craft().planeKind(), MK_WEAPON01);
+    EXPECT_EQ(battleOf(env)->craft().planeKind(), MK_WEAPON05);
     ASSERT_TRUE(playUntilSettled(hub, 600)) << "a level-1 battle ends";
     EXPECT_TRUE(battleOf(env)->loop().won());
 
