@@ -15,10 +15,12 @@ constexpr const char* kLogo = "game_logo.png";
 constexpr const char* kFont = "fonts/NormalFont.ttf";
 constexpr float kLogoScale = 0.6f;
 // The logo's centre left of the screen centre, as a share of the frame's width.
-constexpr float kLogoLeft = 0.25f;
-// The first line 150 above the centre, the next ones 120 apart; all start at the centre line.
+constexpr float kLogoLeft = 0.27f;
+// The first line 150 above the centre, the next ones 120 apart; all start at the centre
+// line, drawn back a little so the longest line keeps clear of the frame's right edge.
 constexpr float kFirstLineLift = 150.0f;
 constexpr float kLineGap = 120.0f;
+constexpr float kLinesStart = -60.0f;
 
 std::string versionName() { return g_device ? g_device->device().aboutName : std::string(); }
 
@@ -44,7 +46,7 @@ void AboutGameLayer::build() {
     const std::string lines[3] = {kGameName, std::string(kVersionHead) + versionName(), kWish};
     const int tags[3] = {kNameTag, kVersionTag, kWishTag};
     for (int i = 0; i < 3; ++i) {
-        auto label = addText(lines[i], kFont, kFontSize, Vec2(c.x, c.y + kFirstLineLift - kLineGap * i), tags[i]);
+        auto label = addText(lines[i], kFont, kFontSize, Vec2(c.x + kLinesStart, c.y + kFirstLineLift - kLineGap * i), tags[i]);
         label->setAnchorPoint(Vec2(0.0f, 0.5f));
         label->setTextColor(kTextColor);
     }
