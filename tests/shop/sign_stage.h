@@ -161,6 +161,9 @@ protected:
     void frames(int count) {
         for (int i = 0; i < count; ++i) env_.step();
     }
+    Vec2 centreOf(const Node& node) const {
+        return node.getParent() ? node.getParent()->convertToWorldSpace(node.getPosition()) : node.getPosition();
+    }
     template <class T>
     std::shared_ptr<T> show(std::shared_ptr<T> layer, int z = 10) {
         screen_->addChild(layer, z);
