@@ -99,14 +99,16 @@ void SignLayer::onKey(KeyCode key) {
 void SignLayer::startGetSignGold(int gold) {
     if (!todayUnclaimed() || flow_->pending()) return;
     std::weak_ptr<SignLayer> weak = std::static_pointer_cast<SignLayer>(shared_from_this());
+    const int goldBefore = globalData ? globalData->getPlayerGold() : 0;
     flow_->send("sign add", [gold](HttpRequest& r, HttpCallback done, bool again) {
         r.startAddGoldRequest(gold, kSignRemark, done, again);
-    }, [weak, gold](const HttpResult&) {
-        if (auto self = weak.lock()) self->onClaimed(gold);
+    }, [weak, gold, goldBefore](const HttpResult&) {
+        if (auto self = weak.lock()) self->onClaimed(gold, goldBefore);
     });
 }
 
-void SignLayer::onClaimed(int gold) {
+void SignLayer::onClaimed(int gold, int goldBefore) {
+    goldBefore_ = goldBefore;
     // HttpRequest has already stored the service's gold. Today is claimed from here on,
     // whatever happens to the screen.
     const int day = g_curSignDay;
@@ -124,7 +126,7 @@ void SignLayer::onClaimed(int gold) {
 void SignLayer::onSuccessOk() {
     if (auto box = success_.lock()) box->removeFromParent();
     success_.reset();
-    if (callbacks_.onGold && globalData) callbacks_.onGold(globalData->getPlayerGold());
+    if (callbacks_.onGold && globalData) callbacks_.onGold(goldBefore_, globalData->getPlayerGold());
     close();
 }
 

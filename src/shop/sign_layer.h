@@ -7,7 +7,7 @@
 // screen otherwise; Back closes it; arrows do nothing. A claim asks the game service to
 // credit today's gold ("sign add") under the waiting box; on success the profile has the
 // service's gold, today is marked claimed and saved, and SignSuccessDialog shows; its OK
-// hands the new gold to onGold (the hub's counter) and closes the screen. On a failure the
+// hands the gold to onGold (the hub's counter) and closes the screen. On a failure the
 // box "签到失败，请重试" offers the very same request again (same X-Request-Id, so the
 // service credits it once); its Cancel leaves today unclaimed with nothing saved. While a
 // claim is out the screen neither closes nor claims again.
@@ -36,7 +36,8 @@ class SignLayer : public DialogLayer {
 public:
     struct Callbacks {
         std::function<void(const std::string&)> onClose;  // "lay_close"
-        std::function<void(int)> onGold;                  // the player's gold after a claim
+        // The player's gold before and after a claim, for the hub's count-up.
+        std::function<void(int from, int to)> onGold;
     };
     static constexpr const char* kCloseText = "lay_close";
     static constexpr const char* kFailureText = "签到失败，请重试";
@@ -60,7 +61,7 @@ private:
     void build();
     void layCards();
     void onKey(KeyCode key);
-    void onClaimed(int gold);
+    void onClaimed(int gold, int goldBefore);
     void onSuccessOk();
     void close();
 
@@ -70,6 +71,7 @@ private:
     std::array<std::shared_ptr<SignDayItem>, 7> cards_{};
     std::shared_ptr<RequestFlow> flow_;
     std::weak_ptr<SignSuccessDialog> success_;
+    int goldBefore_ = 0;
 };
 
 }  // namespace velmora

@@ -31,8 +31,9 @@ protected:
         closes.clear();
         golds.clear();
         auto sign = SignLayer::createLayer(
-            {.onClose = [this](const std::string& text) { closes.push_back(text); }, .onGold = [this](int gold) {
-                golds.push_back(gold);
+            {.onClose = [this](const std::string& text) { closes.push_back(text); }, .onGold = [this](int from, int to) {
+                golds.push_back(from);
+                golds.push_back(to);
             }});
         std::weak_ptr<SignLayer> weak = sign;
         // Like the hub: closing removes the screen.
@@ -80,7 +81,7 @@ TEST_F(SignClaim, FirstStartClaimsDayOneThenTheSameDayCannotAndTheNextDayClaimsD
 
     // The box's OK refreshes the hub's gold and closes the screen.
     key(KeyCode::Center);
-    EXPECT_EQ(golds, std::vector<int>{static_cast<int>(rows[0].balanceAfter)});
+    EXPECT_EQ(golds, (std::vector<int>{goldBefore, static_cast<int>(rows[0].balanceAfter)}));
     EXPECT_EQ(closes, std::vector<std::string>{"lay_close"});
     closeSign(sign);
 
