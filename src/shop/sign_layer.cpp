@@ -8,6 +8,7 @@
 #include "model/global_data.h"
 #include "model/process_state.h"
 #include "net/http_request.h"
+#include "platform/log.h"
 #include "shop/sign_day_item.h"
 #include "shop/sign_success_dialog.h"
 
@@ -35,6 +36,8 @@ std::shared_ptr<SignLayer> SignLayer::createLayer(Callbacks callbacks) {
     std::shared_ptr<SignLayer> layer(new SignLayer());
     layer->callbacks_ = std::move(callbacks);
     layer->build();
+    log::info("SignLayer: day " + std::to_string(g_curSignDay) + " of the cycle, " +
+              (todayUnclaimed() ? "to claim" : "claimed"));
     return layer;
 }
 
@@ -113,6 +116,7 @@ void SignLayer::onClaimed(int gold, int goldBefore) {
     // whatever happens to the screen.
     const int day = g_curSignDay;
     if (globalData) globalData->signCurDay();
+    log::info("SignLayer: day " + std::to_string(day) + " claimed, " + std::to_string(gold) + " gold");
     DataPoint().uploadAnalysisTwoPara(kAnalyticsSignGranted, day);
     layCards();
     std::weak_ptr<SignLayer> weak = std::static_pointer_cast<SignLayer>(shared_from_this());
