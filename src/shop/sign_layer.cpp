@@ -103,15 +103,30 @@ void SignLayer::startGetSignGold(int gold) {
     if (!todayUnclaimed() || flow_->pending()) return;
     std::weak_ptr<SignLayer> weak = std::static_pointer_cast<SignLayer>(shared_from_this());
     const int goldBefore = globalData ? globalData->getPlayerGold() : 0;
-    flow_->send("sign add", [gold](HttpRequest& r, HttpCallback done, bool again) {
-        r.startAddGoldRequest(gold, kSignRemark, done, again);
-    }, [weak, gold, goldBefore](const HttpResult&) {
-        if (auto self = weak.lock()) self->onClaimed(gold, goldBefore);
-    });
+    const int day = g_curSignDay;
+    // A claim of today left unanswered is sent again as it was (same body and request id);
+    // the service may have credited it already and then applies it only once.
+    std::shared_ptr<HttpRequest> again = unanswered_ && unansweredDay_ == day ? unanswered_ : nullptr;
+    flow_->send(
+        "sign add",
+        [gold, again](HttpRequest& r, HttpCallback done, bool isRetry) {
+            if (again) again->startAddGoldRequest(gold, kSignRemark, std::move(done), true);
+            else r.startAddGoldRequest(gold, kSignRemark, std::move(done), isRetry);
+        },
+        [weak, gold, goldBefore](const HttpResult&) {
+            if (auto self = weak.lock()) self->onClaimed(gold, goldBefore);
+        },
+        [weak, day, again] {
+            auto self = weak.lock();
+            if (!self) return;
+            self->unanswered_ = again ? again : self->flow_->request();
+            self->unansweredDay_ = day;
+        });
 }
 
 void SignLayer::onClaimed(int gold, int goldBefore) {
     goldBefore_ = goldBefore;
+    unanswered_.reset();
     // HttpRequest has already stored the service's gold. Today is claimed from here on,
     // whatever happens to the screen.
     const int day = g_curSignDay;

@@ -9,8 +9,10 @@
 // service's gold, today is marked claimed and saved, and SignSuccessDialog shows; its OK
 // hands the gold to onGold (the hub's counter) and closes the screen. On a failure the
 // box "签到失败，请重试" offers the very same request again (same X-Request-Id, so the
-// service credits it once); its Cancel leaves today unclaimed with nothing saved. While a
-// claim is out the screen neither closes nor claims again.
+// service credits it once); its Cancel leaves today unclaimed with nothing saved, and the
+// next Centre sends that same unanswered request again rather than a new one, so an answer
+// lost before the Cancel is not credited twice either. While a claim is out the screen
+// neither closes nor claims again.
 //
 // Closing calls onClose with "lay_close"; the opener removes the screen.
 #include <array>
@@ -22,6 +24,7 @@
 
 namespace velmora {
 
+class HttpRequest;
 class RequestFlow;
 class SignDayItem;
 class SignSuccessDialog;
@@ -72,6 +75,9 @@ private:
     std::shared_ptr<RequestFlow> flow_;
     std::weak_ptr<SignSuccessDialog> success_;
     int goldBefore_ = 0;
+    // The claim whose answer never came, kept for the day it was made.
+    std::shared_ptr<HttpRequest> unanswered_;
+    int unansweredDay_ = 0;
 };
 
 }  // namespace velmora

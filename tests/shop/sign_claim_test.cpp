@@ -150,6 +150,26 @@ TEST_F(SignClaim, AnAnswerLostAndRetriedIsCreditedOnceWithTheSameRequestId) {
     EXPECT_EQ(env_.store().getInt("day_1"), SIGN_STATE_SIGNED);
 }
 
+TEST_F(SignClaim, AnAnswerLostThenCancelledIsSentAgainAsItWasByTheNextCentre) {
+    ASSERT_NO_FATAL_FAILURE(startLoggedIn());
+    auto sign = openSign();
+    faulty_.queue(kCoinPath, std::vector<Reply>(kAttempts, Reply::forwardThenDrop()));
+    faulty_.clearRequests();
+    ASSERT_NO_FATAL_FAILURE(claimAndWait(sign));
+    ASSERT_TRUE(sign->flow()->offeringRetry());
+    key(KeyCode::Back);  // not now
+    EXPECT_EQ(env_.store().getInt("day_1", SIGN_STATE_UNSIGNED), SIGN_STATE_UNSIGNED);
+    ASSERT_NO_FATAL_FAILURE(claimAndWait(sign));  // Centre again, later
+    ASSERT_NE(sign->successDialog(), nullptr);
+    const auto rows = goldRows("sign add");
+    ASSERT_EQ(rows.size(), 1u) << "credited once";
+    const auto sent = faulty_.requestsTo(kCoinPath);
+    ASSERT_EQ(sent.size(), static_cast<size_t>(kAttempts + 1));
+    for (const auto& request : sent) EXPECT_EQ(request.header("X-Request-Id"), sent[0].header("X-Request-Id"));
+    EXPECT_EQ(globalData->getPlayerGold(), rows[0].balanceAfter);
+    EXPECT_EQ(env_.store().getInt("day_1"), SIGN_STATE_SIGNED);
+}
+
 TEST_F(SignClaim, AFailureSavesNothingAndCancelLeavesTodayToClaimLater) {
     ASSERT_NO_FATAL_FAILURE(startLoggedIn());
     auto sign = openSign();
