@@ -4,6 +4,7 @@
 // replaces each one).
 #include "dialogs/dialog_constants.h"
 #include "dialogs/dialog_layer.h"
+#include "dialogs/toast.h"
 #include "host/data_point.h"
 #include "hub/accrued_gold_placeholder.h"
 #include "hub/focus_graph.h"
@@ -15,18 +16,19 @@
 #include "shop/sign_layer.h"
 #include "shop/suggest_layer.h"
 #include "shop/suggest_upload.h"
-#include "dialogs/toast.h"
 #include "model/global_data.h"
 #include "model/process_state.h"
 #include "net/http_request.h"
 #include "platform/log.h"
 #include "scenes/scene_flow.h"
+#include "shop/gold_set_meal_layer.h"
 
 namespace velmora::hub {
 namespace {
 
 constexpr const char* kStaminaShort = "体力不足，每局游戏需要5点体力";
-constexpr const char* kGoldPackagesClosed = "金币套餐暂未开放";
+// The gold packages' source when a sub-weapon purchase is short of gold.
+constexpr int kGoldPackagesFromWeapon = 1;
 
 }  // namespace
 
@@ -175,13 +177,20 @@ bool MainLayer::showMainExitLayer() {
 
 // Gold packages opened from a sub-weapon purchase (415, source 1); they report a purchase
 // through goldPackagesBought below and Back through doThisByGoldSetMealLayer.
-// Placeholder: a tips box; its OK goes back to the sub-weapon list.
 void MainLayer::showGoldSetMealLayer() {
-    log::info("MainLayer: the gold packages (source 1) would open here");
-    const int tile = weaponIndex_;
-    showCommonTips(kGoldPackagesClosed, [weak = weakSelf(), tile] {
-        if (auto self = weak.lock()) self->openWeaponListOn(tile);
-    });
+    std::weak_ptr<MainLayer> weak = weakSelf();
+    GoldSetMealOutcome outcome;
+    outcome.onEvent = [weak](int event) {
+        if (event != GOLDSETMEAL_EVENT_BUY_SUCCESS) return;
+        if (auto self = weak.lock()) self->goldPackagesBought();
+    };
+    outcome.onBack = [weak] {
+        if (auto self = weak.lock()) self->doThisByGoldSetMealLayer();
+    };
+    auto packages = GoldSetMealLayer::createLayer(std::move(outcome), kGoldPackagesFromWeapon);
+    packages->setVisible(false);
+    addHubChild(packages, LAYER_GOLD_SET_MEAL_WEAPON, DIALOG_ZORDER);
+    showLayerByTag(LAYER_GOLD_SET_MEAL_WEAPON);
 }
 
 // The stamina box (1009 gold sufficient, 1010 gold short). Placeholder: a tips box.
