@@ -205,10 +205,11 @@ protected:
         while (q.step()) rows.push_back({q.text(0), q.text(1), q.int64(2), q.int64(3), q.text(4)});
         return rows;
     }
-    std::vector<LedgerRow> ledgerRows(const std::string& remark) {
+    // The rows of one remark in one currency ("coin", "power", ...).
+    std::vector<LedgerRow> ledgerRows(const std::string& remark, const std::string& currency) {
         std::vector<LedgerRow> rows;
         for (const LedgerRow& row : ledger())
-            if (row.remark == remark) rows.push_back(row);
+            if (row.remark == remark && row.currency == currency) rows.push_back(row);
         return rows;
     }
     // The analytics points the host heard, as "code,value" texts.
