@@ -4,6 +4,7 @@
 #include <string>
 
 #include "dialogs/dialog_ok_cancel_layer.h"
+#include "engine/sprite.h"
 #include "host/data_point.h"
 #include "model/global_data.h"
 
@@ -14,6 +15,11 @@ constexpr const char* kTitle = "补充体力";
 constexpr const char* kGoldEnoughText = "体力不足，至少5体力才能继续!\n 1 次补充20体力值需要%d金\n币。";
 constexpr const char* kGoldShortText =
     "体力不足，至少5体力才能继续!\n 1 次补充20体力值需要%d金\n币,您的金币不够哦~，是否购买金\n币？";
+// Layout on the 560-point frame, from the screen centre: the longer message (four lines at
+// 48 points) sits between the title and the two choices, which sit low in the frame.
+constexpr float kMessageLift = 52.0f;
+constexpr float kOkDrop = 112.0f;
+constexpr float kCancelDrop = 218.0f;
 // Analytics of the stamina box: shown, bought, cancelled, for each variant.
 constexpr int kAnalyticsStamina = 12;
 constexpr int kShownGoldEnough = 1;
@@ -62,6 +68,15 @@ void PhyNotEnoughDialog::build() {
             if (auto self = weak.lock()) self->cancel();
         });
     addChild(box_);
+    const Vec2 centre = box_->getDialogBg()->getPosition();
+    auto place = [this](int tag, float y) {
+        if (auto node = box_->getChildByTag(tag)) node->setPositionY(y);
+    };
+    place(DialogOkCancelLayer::kMessageTag, centre.y + kMessageLift);
+    box_->getOkButton()->setPositionY(centre.y - kOkDrop);
+    place(DialogOkCancelLayer::kOkLabelTag, centre.y - kOkDrop);
+    box_->getCancelButton()->setPositionY(centre.y - kCancelDrop);
+    place(DialogOkCancelLayer::kCancelLabelTag, centre.y - kCancelDrop);
 }
 
 void PhyNotEnoughDialog::confirm() {
