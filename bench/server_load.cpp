@@ -1,11 +1,17 @@
 // Load on the game service: N clients on loopback, each logging in and then cycling
-// through user info, adding gold and buying, for a fixed time. Prints requests per second,
-// latency percentiles, and whether every balance still equals its ledger afterwards.
+// through user info, adding gold and buying, for a fixed time, optionally while a crowd of
+// idle sockets is held open (reopened as soon as the service drops one). Prints requests
+// per second, latency percentiles, and whether every balance still equals its ledger.
 //
-//   bench_server_load [--clients N] [--seconds S]
+//   bench_server_load [--clients N] [--seconds S] [--idle N] [--threads N]
 //   taskset -c 0,1 bench_server_load      # the budget is for two cores
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -13,6 +19,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <latch>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,7 +40,11 @@ constexpr int kDefaultClients = 8;
 constexpr int kDefaultSeconds = 5;
 // A client logs in again now and then, as a game does at each start.
 constexpr int kCyclesPerLogin = 50;
-constexpr int kAddedGold = 200;  // "auto add" at level 1 may carry up to 201
+constexpr int kAddedGold = 7000;  // the smallest gold package
+constexpr int kDefaultThreads = 0;  // one per core, as the service picks
+// The idle crowd comes from many loopback addresses, as many players would, each below
+// the service's cap per address.
+constexpr int kIdlePerAddress = 50;
 constexpr int kRevivePrice = 50;
 constexpr int kStartGold = 60;
 const std::string kCommon = "imsi=460001234567890&imei=1&gameVer=1000&sysType=android&screen=1920x1080";
@@ -78,7 +89,7 @@ void runClient(int port, int index, std::latch& connected, std::latch& go, const
         timed([&] { return http.Post("/qeno/game/api/user/info", auth + "&" + kCommon, kForm); });
         auto add = timed([&] {
             return http.Post(("/qeno/game/api/recharge/coin" + query).c_str(),
-                             R"({"price":200,"remark":"auto add"})", kJson);
+                             R"({"price":7000,"remark":"buy gold"})", kJson);
         });
         if (add && add->status == 200) out.expectedGold += kAddedGold;
         auto buy = timed([&] {
@@ -96,9 +107,67 @@ double percentile(std::vector<double>& sorted, double share) {
     return sorted[at];
 }
 
+// Holds `count` connected sockets that never send a byte; each one the service closes is
+// opened again, so the crowd stays at its size for the whole run.
+class IdleCrowd {
+public:
+    IdleCrowd(int port, int count) : port_(port), sockets_(static_cast<size_t>(count), -1) {
+        for (size_t i = 0; i < sockets_.size(); ++i) sockets_[i] = open(i);
+        keeper_ = std::thread([this] { keep(); });
+    }
+    ~IdleCrowd() {
+        stop_ = true;
+        keeper_.join();
+        for (int fd : sockets_) {
+            if (fd >= 0) ::close(fd);
+        }
+    }
+    long reopened() const { return reopened_; }
+    size_t open() const {
+        return static_cast<size_t>(std::count_if(sockets_.begin(), sockets_.end(), [](int fd) { return fd >= 0; }));
+    }
+
+private:
+    int open(size_t index) const {
+        int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in from{};
+        from.sin_family = AF_INET;
+        from.sin_addr.s_addr = htonl(0x7f000100u + 2 + static_cast<uint32_t>(index / kIdlePerAddress));
+        ::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(static_cast<uint16_t>(port_));
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
+    }
+    void keep() {
+        std::vector<pollfd> polls(sockets_.size());
+        while (!stop_) {
+            for (size_t i = 0; i < sockets_.size(); ++i) polls[i] = pollfd{sockets_[i], POLLIN, 0};
+            ::poll(polls.data(), polls.size(), 100);
+            for (size_t i = 0; i < sockets_.size(); ++i) {
+                if (sockets_[i] >= 0 && polls[i].revents == 0) continue;
+                if (sockets_[i] >= 0) ::close(sockets_[i]);
+                sockets_[i] = open(i);
+                ++reopened_;
+            }
+        }
+    }
+
+    int port_;
+    std::vector<int> sockets_;
+    std::atomic<bool> stop_{false};
+    std::atomic<long> reopened_{0};
+    std::thread keeper_;
+};
+
 int argument(int argc, char** argv, const char* name, int fallback) {
     for (int i = 1; i + 1 < argc; ++i) {
-        if (std::string(argv[i]) == name) return std::max(1, atoi(argv[i + 1]));
+        if (std::string(argv[i]) == name) return std::max(0, atoi(argv[i + 1]));
     }
     return fallback;
 }
@@ -108,17 +177,24 @@ int argument(int argc, char** argv, const char* name, int fallback) {
 int main(int argc, char** argv) {
     const int clients = argument(argc, argv, "--clients", kDefaultClients);
     const int seconds = argument(argc, argv, "--seconds", kDefaultSeconds);
+    const int idle = argument(argc, argv, "--idle", 0);
+    const int threadCount = argument(argc, argv, "--threads", kDefaultThreads);
     std::string folder = (std::filesystem::temp_directory_path() / "velmora-load-XXXXXX").string();
     if (mkdtemp(folder.data()) == nullptr) return 1;
 
     ServerConfig config;
     config.dbPath = folder + "/service.db";
-    config.threads = static_cast<size_t>(clients) + 8;
+    config.threads = static_cast<size_t>(threadCount);
+    // The load clients share one address; the crowd spreads over others.
+    config.maxConnectionsPerAddress = static_cast<size_t>(std::max(64, clients + 16));
+    // Credited as the embedded service does, so the clients can keep buying.
+    config.acceptUnverifiedPayments = true;
     GameServer server;
     if (!server.start(config)) {
         std::fprintf(stderr, "cannot start: %s\n", server.lastError().c_str());
         return 1;
     }
+    std::unique_ptr<IdleCrowd> crowd = idle > 0 ? std::make_unique<IdleCrowd>(server.port(), idle) : nullptr;
     std::vector<ClientResult> results(static_cast<size_t>(clients));
     std::vector<std::thread> threads;
     std::latch connected(clients);
@@ -134,6 +210,9 @@ int main(int argc, char** argv) {
     go.count_down();
     for (std::thread& t : threads) t.join();
     double elapsed = std::chrono::duration<double>(Clock::now() - started).count();
+    size_t idleOpen = crowd ? crowd->open() : 0;
+    long idleReopened = crowd ? crowd->reopened() : 0;
+    crowd.reset();
 
     // What each client counted must be what the service holds.
     long goldMismatches = 0;
@@ -155,8 +234,10 @@ int main(int argc, char** argv) {
     }
     std::sort(all.begin(), all.end());
     auto audit = LedgerAudit::run(config.dbPath);
-    std::printf("clients %d, %.1f s, %zu requests, %.0f requests/s\n", clients, elapsed, all.size(),
-                static_cast<double>(all.size()) / elapsed);
+    std::printf("clients %d, threads %d, %.1f s, %zu requests, %.0f requests/s\n", clients, threadCount, elapsed,
+                all.size(), static_cast<double>(all.size()) / elapsed);
+    if (idle > 0) std::printf("idle crowd %d: %zu open at the end, %ld reopened after the service dropped them\n", idle,
+                              idleOpen, idleReopened);
     std::printf("latency p50 %.2f ms, p99 %.2f ms, max %.2f ms\n", percentile(all, 0.50), percentile(all, 0.99),
                 all.empty() ? 0.0 : all.back());
     std::printf("failed requests %ld, client/service gold mismatches %ld\n", failures, goldMismatches);

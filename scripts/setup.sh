@@ -7,10 +7,11 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libcurl4-openssl-dev nlohmann-json3-dev libsqlite3-dev libpugixml-dev
-  libcairo2-dev libmp3lame-dev libcpp-httplib-dev libssl-dev
+  libcairo2-dev libmp3lame-dev libcpp-httplib-dev libmicrohttpd-dev libssl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev libstb-dev libfreetype-dev
   fonts-wqy-microhei fonts-droid-fallback python3-fonttools
   xvfb ccache
+  dpkg-dev fakeroot file lintian desktop-file-utils appstream curl
 )
 
 SUDO=""

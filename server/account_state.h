@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -23,6 +24,20 @@ struct AccountState {
     std::array<int64_t, kLootKinds> loot{};
     // Stamina purchases paid for with gold whose 20 points have not been granted yet.
     int64_t powerCredits = 0;
+    // Where the account's battle stands (BattleFlags bits): a battle's rewards are paid
+    // only for a battle that a stamina spend started, once each.
+    int64_t battleFlags = 0;
+    // When accrued gold was last collected (the account's opening before the first time).
+    int64_t collectTimeMs = 0;
+    // The most recent sign-in claims, oldest first, at most EconomyRules::kRemembered.
+    std::vector<int64_t> signInTimesMs;
+};
+
+// Bits of AccountState::battleFlags.
+struct BattleFlags {
+    static constexpr int64_t kPlaying = 1;        // stamina spent, gold not yet paid
+    static constexpr int64_t kWinPowerDue = 2;    // a won battle's 5 stamina not yet granted
+    static constexpr int64_t kWinLevelDue = 4;    // a won battle's level rise not yet saved
 };
 
 // An answer of the service: the HTTP status and the JSON body.

@@ -1,7 +1,5 @@
 #include "server/api_request.h"
 
-#include <httplib.h>
-
 #include "server/api_error.h"
 
 namespace velmora::server {
@@ -18,7 +16,7 @@ bool validRequestId(const std::string& id) {
 
 }  // namespace
 
-ApiRequest::ApiRequest(const httplib::Request& request, bool formBody)
+ApiRequest::ApiRequest(const HttpRequest& request, bool formBody)
     : fields_(FormFields::fromTarget(request.target)), body_(request.body), path_(request.path) {
     if (formBody) {
         FormFields bodyFields = FormFields::parse(request.body);
@@ -28,11 +26,11 @@ ApiRequest::ApiRequest(const httplib::Request& request, bool formBody)
         }
         fields_.merge(bodyFields);
     }
-    if (request.has_header(kRequestIdHeader)) {
-        if (request.get_header_value_count(kRequestIdHeader) != 1) {
+    if (request.hasHeader(kRequestIdHeader)) {
+        if (request.headerCount(kRequestIdHeader) != 1) {
             throw ApiError(ApiError::kBadRequest, "X-Request-Id given more than once");
         }
-        requestId_ = request.get_header_value(kRequestIdHeader);
+        requestId_ = request.header(kRequestIdHeader);
         if (!validRequestId(requestId_)) throw ApiError(ApiError::kBadRequest, "malformed X-Request-Id");
     }
 }

@@ -5,10 +5,7 @@
 #include <string>
 
 #include "server/form_fields.h"
-
-namespace httplib {
-struct Request;
-}
+#include "server/http_exchange.h"
 
 namespace velmora::server {
 
@@ -18,7 +15,7 @@ public:
     static constexpr const char* kRequestIdHeader = "X-Request-Id";
 
     // formBody: the body is "name=value&..." and its fields count as well.
-    ApiRequest(const httplib::Request& request, bool formBody);
+    ApiRequest(const HttpRequest& request, bool formBody);
 
     const FormFields& fields() const { return fields_; }
     const std::string& body() const { return body_; }

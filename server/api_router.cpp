@@ -1,7 +1,5 @@
 #include "server/api_router.h"
 
-#include <httplib.h>
-
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -17,8 +15,10 @@ namespace {
 
 constexpr const char* kJsonType = "application/json;charset=UTF-8";
 
+const char* methodName(ApiRouter::Method method) { return method == ApiRouter::Method::Get ? "GET" : "POST"; }
+
 // The uid for the log line: digits only, whatever the request held.
-std::string uidForLog(const httplib::Request& request) {
+std::string uidForLog(const HttpRequest& request) {
     std::string uid;
     try {
         FormFields fields = FormFields::fromTarget(request.target);
@@ -33,65 +33,75 @@ std::string uidForLog(const httplib::Request& request) {
 
 }  // namespace
 
-ApiRouter::ApiRouter(httplib::Server& server, ServiceContext& context, bool logRequests)
-    : server_(server), context_(context), logRequests_(logRequests) {
-    server_.set_error_handler([](const httplib::Request&, httplib::Response& response) {
-        // Only statuses httplib produced itself get here (404 for unknown paths, 400 for
-        // unreadable requests, 413 for oversized bodies); our answers already carry a body.
-        if (response.body.empty()) {
-            send(response, ApiAnswers::error(response.status, response.status == ApiError::kNotFound
-                                                                   ? "unknown path or method"
-                                                                   : "the request could not be read"));
-        }
-    });
-}
+ApiRouter::ApiRouter(ServiceContext& context, bool logRequests) : context_(context), logRequests_(logRequests) {}
 
-void ApiRouter::send(httplib::Response& response, const ApiAnswer& answer) {
+HttpResponse ApiRouter::toResponse(const ApiAnswer& answer) {
+    HttpResponse response;
     response.status = answer.status;
-    response.set_content(answer.body.dump(), kJsonType);
+    response.contentType = kJsonType;
+    // A message may quote what the client sent; bytes that are not UTF-8 become U+FFFD
+    // instead of failing the answer.
+    response.body = answer.body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return response;
 }
 
 void ApiRouter::add(Method method, const std::string& path, Fields fields, Handler handler) {
-    auto wrapped = [this, fields, handler = std::move(handler)](const httplib::Request& request,
-                                                               httplib::Response& response) {
-        auto started = std::chrono::steady_clock::now();
-        ApiAnswer answer;
-        try {
-            ApiRequest parsed(request, fields == Fields::QueryAndForm);
-            answer = handler(parsed, context_);
-        } catch (const ApiError& error) {
-            answer = ApiAnswers::error(error.status(), error.what());
-        } catch (const StoreError& error) {
-            ServerLog::error(std::string("store fault on ") + request.path + ": " + error.what());
-            answer = ApiAnswers::error(ApiError::kServerFault, "the service could not store the change");
-        } catch (const std::exception& error) {
-            ServerLog::error(std::string("fault on ") + request.path + ": " + error.what());
-            answer = ApiAnswers::error(ApiError::kServerFault, "internal error");
-        }
-        send(response, answer);
-        double millis = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-        logRequest(request, answer.status, millis);
-    };
-    if (method == Method::Get) {
-        server_.Get(path, wrapped);
-    } else {
-        server_.Post(path, wrapped);
+    routes_[{methodName(method), path}] = Route{fields, std::move(handler)};
+}
+
+void ApiRouter::addRaw(const std::string& pathPrefix, RawHandler handler) {
+    rawRoutes_.emplace_back(pathPrefix, std::move(handler));
+}
+
+ApiAnswer ApiRouter::run(const Route& route, const HttpRequest& request) {
+    try {
+        ApiRequest parsed(request, route.fields == Fields::QueryAndForm);
+        return route.handler(parsed, context_);
+    } catch (const ApiError& error) {
+        return ApiAnswers::error(error.status(), error.what());
+    } catch (const StoreError& error) {
+        ServerLog::error("store fault on " + request.path + ": " + error.what());
+        return ApiAnswers::error(ApiError::kServerFault, "the service could not store the change");
+    } catch (const std::exception& error) {
+        ServerLog::error("fault on " + request.path + ": " + error.what());
+        return ApiAnswers::error(ApiError::kServerFault, "internal error");
     }
 }
 
-void ApiRouter::addRaw(const std::string& pathPattern, RawHandler handler) {
-    server_.Get(pathPattern, [this, handler = std::move(handler)](const httplib::Request& request,
-                                                                 httplib::Response& response) {
-        try {
-            handler(request, response, context_);
-        } catch (const ApiError& error) {
-            send(response, ApiAnswers::error(error.status(), error.what()));
+HttpResponse ApiRouter::handle(const HttpRequest& request) {
+    auto started = std::chrono::steady_clock::now();
+    HttpResponse response;
+    auto found = routes_.find({request.method, request.path});
+    if (found != routes_.end()) {
+        response = toResponse(run(found->second, request));
+    } else {
+        bool served = false;
+        for (const auto& [prefix, handler] : rawRoutes_) {
+            if (request.method != "GET" || request.path.compare(0, prefix.size(), prefix) != 0) continue;
+            served = true;
+            try {
+                response = handler(request, context_);
+            } catch (const ApiError& error) {
+                response = toResponse(ApiAnswers::error(error.status(), error.what()));
+            } catch (const std::exception& error) {
+                ServerLog::error("fault on " + request.path + ": " + error.what());
+                response = toResponse(ApiAnswers::error(ApiError::kServerFault, "internal error"));
+            }
+            break;
         }
-        logRequest(request, response.status, 0.0);
-    });
+        if (!served) response = toResponse(ApiAnswers::error(ApiError::kNotFound, "unknown path or method"));
+    }
+    double millis = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    logRequest(request, response.status, millis);
+    return response;
 }
 
-void ApiRouter::logRequest(const httplib::Request& request, int status, double millis) const {
+HttpResponse ApiRouter::refuse(int status, std::string_view reason) {
+    if (logRequests_) ServerLog::info("refused before reading: " + std::string(reason) + " -> " + std::to_string(status));
+    return toResponse(ApiAnswers::error(status, std::string(reason)));
+}
+
+void ApiRouter::logRequest(const HttpRequest& request, int status, double millis) const {
     if (!logRequests_) return;
     char timing[32];
     std::snprintf(timing, sizeof timing, "%.1f ms", millis);

@@ -1,48 +1,53 @@
 #pragma once
-// Joins the handlers to the HTTP server: each path gets its method, whether its fields come
-// in a form body, and its handler. The router turns a raised ApiError or a store fault into
-// a JSON error answer, answers unknown paths with 404, and writes one log line per request
-// (method, path, uid, status, milliseconds) when asked to — never the query or the body,
-// which carry the token.
+// Maps the service's paths to their handlers. Every answer is the JSON envelope of
+// ApiAnswers; a handler's ApiError becomes its status and message, a store fault a 500.
+// HEAD is never routed to a handler, so it cannot change anything.
 #include <functional>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "server/account_state.h"
+#include "server/http_service.h"
 #include "server/service_context.h"
-
-namespace httplib {
-class Server;
-struct Request;
-struct Response;
-}  // namespace httplib
 
 namespace velmora::server {
 
 class ApiRequest;
 
-class ApiRouter {
+class ApiRouter : public HttpHandler {
 public:
     using Handler = std::function<ApiAnswer(const ApiRequest& request, ServiceContext& context)>;
-    // A handler that writes the response itself (the package download).
-    using RawHandler = std::function<void(const httplib::Request& request, httplib::Response& response,
-                                          ServiceContext& context)>;
+    // A handler that builds the response itself (the package download), for every path
+    // under a prefix.
+    using RawHandler = std::function<HttpResponse(const HttpRequest& request, ServiceContext& context)>;
 
     enum class Method { Get, Post };
     enum class Fields { Query, QueryAndForm };
 
-    ApiRouter(httplib::Server& server, ServiceContext& context, bool logRequests);
+    ApiRouter(ServiceContext& context, bool logRequests);
 
     void add(Method method, const std::string& path, Fields fields, Handler handler);
-    void addRaw(const std::string& pathPattern, RawHandler handler);
+    void addRaw(const std::string& pathPrefix, RawHandler handler);
 
-    static void send(httplib::Response& response, const ApiAnswer& answer);
+    HttpResponse handle(const HttpRequest& request) override;
+    HttpResponse refuse(int status, std::string_view reason) override;
+
+    static HttpResponse toResponse(const ApiAnswer& answer);
 
 private:
-    void logRequest(const httplib::Request& request, int status, double millis) const;
+    struct Route {
+        Fields fields;
+        Handler handler;
+    };
+    ApiAnswer run(const Route& route, const HttpRequest& request);
+    void logRequest(const HttpRequest& request, int status, double millis) const;
 
-    httplib::Server& server_;
     ServiceContext& context_;
     bool logRequests_;
+    std::map<std::pair<std::string, std::string>, Route> routes_;
+    std::vector<std::pair<std::string, RawHandler>> rawRoutes_;
 };
 
 }  // namespace velmora::server

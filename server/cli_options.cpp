@@ -9,7 +9,8 @@ namespace velmora::server {
 namespace {
 
 constexpr int64_t kMaxPort = 65535;
-constexpr int64_t kMaxThreads = 1024;
+constexpr int64_t kMaxThreads = 256;
+constexpr int64_t kMaxConnectionLimit = 1'000'000;
 
 bool isAddress(const std::string& text) {
     unsigned char buffer[sizeof(in6_addr)];
@@ -20,7 +21,9 @@ bool isAddress(const std::string& text) {
 
 std::string CliOptions::usage() {
     return "usage: velmora-server [--port N] [--bind ADDRESS] [--db PATH] [--latest-version NAME]\n"
-           "                      [--packages DIR] [--threads N] [--log-requests] [--help]\n";
+           "                      [--packages DIR] [--threads N] [--max-connections N]\n"
+           "                      [--max-connections-per-address N] [--accept-unverified-payments]\n"
+           "                      [--log-requests] [--config FILE] [--version] [--help]\n";
 }
 
 CliResult CliOptions::parse(const std::vector<std::string>& arguments) {
@@ -37,12 +40,21 @@ CliResult CliOptions::parse(const std::vector<std::string>& arguments) {
             result.showHelp = true;
             continue;
         }
+        if (name == "--version") {
+            result.showVersion = true;
+            continue;
+        }
         if (name == "--log-requests") {
             result.config.logRequests = true;
             continue;
         }
+        if (name == "--accept-unverified-payments") {
+            result.config.acceptUnverifiedPayments = true;
+            continue;
+        }
         bool takesValue = name == "--port" || name == "--bind" || name == "--db" || name == "--latest-version" ||
-                          name == "--packages" || name == "--threads";
+                          name == "--packages" || name == "--threads" || name == "--max-connections" ||
+                          name == "--max-connections-per-address";
         if (!takesValue) return fail("unknown argument " + name);
         if (i + 1 >= arguments.size()) return fail(name + " needs a value");
         const std::string& value = arguments[++i];
@@ -53,9 +65,16 @@ CliResult CliOptions::parse(const std::vector<std::string>& arguments) {
         } else if (name == "--threads") {
             std::optional<int64_t> threads = FormFields::parseWhole(value);
             if (!threads || *threads < 1 || *threads > kMaxThreads) {
-                return fail("--threads must be a number from 1 to 1024, not " + value);
+                return fail("--threads must be a number from 1 to 256, not " + value);
             }
             result.config.threads = static_cast<size_t>(*threads);
+        } else if (name == "--max-connections" || name == "--max-connections-per-address") {
+            std::optional<int64_t> limit = FormFields::parseWhole(value);
+            if (!limit || *limit < 1 || *limit > kMaxConnectionLimit) {
+                return fail(name + " must be a number from 1 to 1000000, not " + value);
+            }
+            (name == "--max-connections" ? result.config.maxConnections : result.config.maxConnectionsPerAddress) =
+                static_cast<size_t>(*limit);
         } else if (name == "--bind") {
             if (!isAddress(value)) return fail("--bind must be an IP address, not " + value);
             result.config.bind = value;

@@ -5,8 +5,13 @@
 //   --db PATH             SQLite database file (default velmora-server.db)
 //   --latest-version NAME newest package version the update service announces
 //   --packages DIR        folder the download path serves packages from
-//   --threads N           worker threads (default 32)
+//   --threads N           threads serving connections (default one per core)
+//   --max-connections N   open connections in all (default 4096)
+//   --max-connections-per-address N   open connections from one address (default 64)
+//   --accept-unverified-payments      credit "buy gold" without a receipt
 //   --log-requests        one log line per request
+//   --config FILE         settings from FILE first (see config_file.h); flags override them
+//   --version
 //   --help
 #include <optional>
 #include <string>
@@ -19,6 +24,7 @@ namespace velmora::server {
 struct CliResult {
     ServerConfig config;
     bool showHelp = false;
+    bool showVersion = false;
     // Set when an argument is wrong: the message names it.
     std::optional<std::string> error;
 };

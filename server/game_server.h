@@ -11,18 +11,14 @@
 //   server.stop();
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "server/server_config.h"
-
-namespace httplib {
-class Server;
-}
 
 namespace velmora::server {
 
 class AccountStore;
 class ApiRouter;
+class HttpService;
 class ServerClock;
 struct ServiceContext;
 
@@ -50,11 +46,9 @@ private:
     std::shared_ptr<ServerClock> clock_;
     std::unique_ptr<AccountStore> store_;
     std::unique_ptr<ServiceContext> context_;
-    std::unique_ptr<httplib::Server> http_;
     std::unique_ptr<ApiRouter> router_;
-    std::thread listener_;
+    std::unique_ptr<HttpService> http_;
     int port_ = 0;
-    int listenSocket_ = -1;
     std::string lastError_;
 };
 

@@ -19,7 +19,7 @@ void appendRow(SqliteConnection& db, const LedgerContext& context, int64_t uid, 
         q.bind(7, context.requestId);
     }
     q.bind(8, context.nowMs);
-    q.run();
+    q.runChanging(1, "a ledger row");
 }
 
 }  // namespace

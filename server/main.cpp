@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "server/cli_options.h"
+#include "server/config_file.h"
 #include "server/game_server.h"
 #include "server/server_log.h"
 
@@ -18,11 +19,19 @@ constexpr int kExitCannotStart = 1;
 
 int main(int argc, char** argv) {
     using namespace velmora::server;
-    std::vector<std::string> arguments(argv + 1, argv + argc);
-    CliResult options = CliOptions::parse(arguments);
+    ConfigArguments arguments = ConfigFile::expand(std::vector<std::string>(argv + 1, argv + argc));
+    if (arguments.error) {
+        std::cerr << "velmora-server: " << *arguments.error << '\n';
+        return kExitBadArgument;
+    }
+    CliResult options = CliOptions::parse(arguments.arguments);
     if (options.error) {
         std::cerr << "velmora-server: " << *options.error << '\n' << CliOptions::usage();
         return kExitBadArgument;
+    }
+    if (options.showVersion) {
+        std::cout << "velmora-server " << VELMORA_VERSION << '\n';
+        return 0;
     }
     if (options.showHelp) {
         std::cout << CliOptions::usage();

@@ -3,7 +3,6 @@
 // the update service offers. The game embeds it with the defaults and a database in the
 // player's data folder; velmora-server fills it from its command line.
 #include <cstddef>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,16 +21,20 @@ struct ServerConfig {
     std::string latestVersion;
     // Folder the download path serves package files from; empty serves none.
     std::string packagesDir;
-    // Worker threads; each keep-alive connection holds one while it is open.
-    std::size_t threads = 32;
+    // Threads that serve connections; each serves many, so open sockets never use them up.
+    // 0 gives one per core the process may run on.
+    std::size_t threads = 0;
+    // Open connections in all and from one address; a connection past either is closed
+    // as soon as it is accepted.
+    std::size_t maxConnections = 4096;
+    std::size_t maxConnectionsPerAddress = 64;
+    // "buy gold" has no receipt on this wire: credit it only where the operator says that
+    // unverified payments are accepted (the embedded service of a single player does).
+    bool acceptUnverifiedPayments = false;
     // One line per request (path, uid, status, time) on stderr.
     bool logRequests = false;
     // Tests move time with their own clock; null means the system clock.
     std::shared_ptr<ServerClock> clock;
-    // How long start() waits for the accept loop before it reports failure.
-    int startWaitLimitMs = 5000;
-    // Runs on the listener thread just before its accept loop (tests hold the loop back).
-    std::function<void()> beforeAcceptLoop;
 };
 
 }  // namespace velmora::server

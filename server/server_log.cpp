@@ -52,6 +52,24 @@ size_t valueStart(std::string_view text, size_t nameAt, size_t nameEnd, bool& qu
     return std::string_view::npos;
 }
 
+// Control bytes from a request (ESC, NUL, line breaks) would let a client forge or garble
+// log lines; they are written as \xNN instead.
+std::string escapeControlBytes(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        if (c < 0x20 || c == 0x7f) {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 0xf];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string ServerLog::scrubSecrets(std::string_view text) {
@@ -90,7 +108,7 @@ void ServerLog::write(Level level, std::string_view message) {
     std::string line = "velmora-server ";
     line += levelName(level);
     line += ": ";
-    line += scrubSecrets(message);
+    line += escapeControlBytes(scrubSecrets(message));
     std::lock_guard<std::mutex> lock(logMutex());
     if (currentSink()) {
         currentSink()(line);

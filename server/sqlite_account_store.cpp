@@ -6,6 +6,7 @@
 #include "server/game_rules.h"
 #include "server/ledger_writer.h"
 #include "server/sqlite_connection.h"
+#include "server/sqlite_file_guard.h"
 #include "server/sqlite_schema.h"
 #include "server/stamina_refill.h"
 
@@ -21,8 +22,34 @@ constexpr const char* kRefillRemark = "refill";
 constexpr auto kCheckpointInterval = std::chrono::seconds(1);
 
 constexpr const char* kSelectAccount =
-    "SELECT uid, coin, power, power_time_ms, level, loot1, loot2, loot3, power_credits "
-    "FROM accounts WHERE uid = ?";
+    "SELECT uid, coin, power, power_time_ms, level, loot1, loot2, loot3, power_credits, battle_flags, "
+    "collect_time_ms, sign_in_times FROM accounts WHERE uid = ?";
+
+// Sign-in times are kept as "t1,t2,..." (a handful of numbers, oldest first).
+std::vector<int64_t> parseTimes(const std::string& text) {
+    std::vector<int64_t> times;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(',', start);
+        if (end == std::string::npos) end = text.size();
+        try {
+            times.push_back(std::stoll(text.substr(start, end - start)));
+        } catch (const std::exception&) {
+            throw StoreError("unreadable sign-in times in an account");
+        }
+        start = end + 1;
+    }
+    return times;
+}
+
+std::string joinTimes(const std::vector<int64_t>& times) {
+    std::string text;
+    for (int64_t t : times) {
+        if (!text.empty()) text += ',';
+        text += std::to_string(t);
+    }
+    return text;
+}
 
 std::optional<AccountState> readAccount(SqliteConnection& db, int64_t uid) {
     SqliteQuery q = db.query(kSelectAccount);
@@ -36,16 +63,20 @@ std::optional<AccountState> readAccount(SqliteConnection& db, int64_t uid) {
     s.level = q.int64(4);
     for (int i = 0; i < kLootKinds; ++i) s.loot[i] = q.int64(5 + i);
     s.powerCredits = q.int64(8);
+    s.battleFlags = q.int64(9);
+    s.collectTimeMs = q.int64(10);
+    s.signInTimesMs = parseTimes(q.text(11));
     return s;
 }
 
 void writeAccount(SqliteConnection& db, const AccountState& s) {
     SqliteQuery q = db.query(
         "UPDATE accounts SET coin = ?, power = ?, power_time_ms = ?, level = ?, loot1 = ?, loot2 = ?, "
-        "loot3 = ?, power_credits = ? WHERE uid = ?");
+        "loot3 = ?, power_credits = ?, battle_flags = ?, collect_time_ms = ?, sign_in_times = ? WHERE uid = ?");
     q.bind(1, s.coin).bind(2, s.power).bind(3, s.powerTimeMs).bind(4, s.level);
-    q.bind(5, s.loot[0]).bind(6, s.loot[1]).bind(7, s.loot[2]).bind(8, s.powerCredits).bind(9, s.uid);
-    q.run();
+    q.bind(5, s.loot[0]).bind(6, s.loot[1]).bind(7, s.loot[2]).bind(8, s.powerCredits);
+    q.bind(9, s.battleFlags).bind(10, s.collectTimeMs).bind(11, joinTimes(s.signInTimesMs)).bind(12, s.uid);
+    q.runChanging(1, "the account update");
 }
 
 ApiAnswer storedAnswer(int status, const std::string& text) {
@@ -76,7 +107,15 @@ private:
 };
 
 SqliteAccountStore::SqliteAccountStore(std::string path)
-    : path_(std::move(path)), writer_(std::make_unique<SqliteConnection>(path_)) {
+    : path_(std::move(path)) {
+    SqliteFileGuard::prepare(path_);
+    try {
+        writer_ = std::make_unique<SqliteConnection>(path_);
+    } catch (const StoreError& error) {
+        // SQLite's own message ("file is not a database") does not say which file.
+        throw StoreError("the database " + path_ + " cannot be opened (" + error.what() + "); refusing to start on it");
+    }
+    SqliteFileGuard::verify(*writer_, path_);
     SqliteSchema::create(*writer_);
     writer_->exec("PRAGMA wal_autocheckpoint=0");
     checkpointer_ = std::thread([this] { runCheckpoints(); });
@@ -141,16 +180,16 @@ LoginResult SqliteAccountStore::login(std::string_view loginKey, std::string_vie
     }
     if (result.uid == 0) {
         SqliteQuery open = db.query(
-            "INSERT INTO accounts (token_digest, coin, power, power_time_ms, level, created_ms) "
-            "VALUES (?, ?, ?, ?, ?, ?)");
+            "INSERT INTO accounts (token_digest, coin, power, power_time_ms, level, created_ms, collect_time_ms) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?)");
         open.bind(1, tokenDigest).bind(2, GameRules::kStartCoin).bind(3, GameRules::kStartPower);
-        open.bind(4, nowMs).bind(5, GameRules::kMinLevel).bind(6, nowMs);
-        open.run();
+        open.bind(4, nowMs).bind(5, GameRules::kMinLevel).bind(6, nowMs).bind(7, nowMs);
+        open.runChanging(1, "the new account");
         result.uid = db.lastInsertId();
         result.created = true;
         SqliteQuery key = db.query("INSERT INTO login_keys (login_key, uid, created_ms) VALUES (?, ?, ?)");
         key.bind(1, loginKey).bind(2, result.uid).bind(3, nowMs);
-        key.run();
+        key.runChanging(1, "the new login key");
         // The opening balances are ledger rows too, so every balance is its ledger's sum.
         AccountState empty;
         empty.uid = result.uid;
@@ -163,7 +202,8 @@ LoginResult SqliteAccountStore::login(std::string_view loginKey, std::string_vie
     } else {
         SqliteQuery update = db.query("UPDATE accounts SET token_digest = ? WHERE uid = ?");
         update.bind(1, tokenDigest).bind(2, result.uid);
-        update.run();
+        // A token that was not stored must never be handed out.
+        update.runChanging(1, "the token update");
     }
     SqliteQuery prune = db.query("DELETE FROM applied_requests WHERE uid = ? AND time_ms < ?");
     prune.bind(1, result.uid).bind(2, nowMs - kRequestIdRetentionMs);
@@ -196,7 +236,7 @@ BindResult SqliteAccountStore::bindKey(int64_t uid, std::string_view loginKey, i
     }
     SqliteQuery key = db.query("INSERT INTO login_keys (login_key, uid, created_ms) VALUES (?, ?, ?)");
     key.bind(1, loginKey).bind(2, uid).bind(3, nowMs);
-    key.run();
+    key.runChanging(1, "the bound login key");
     transaction.commit();
     return BindResult::Bound;
 }
@@ -239,7 +279,7 @@ ApiAnswer SqliteAccountStore::change(const ChangeRequest& request, const Account
             "INSERT INTO applied_requests (uid, request_id, path, status, answer, time_ms) VALUES (?, ?, ?, ?, ?, ?)");
         remember.bind(1, request.uid).bind(2, request.requestId).bind(3, request.path);
         remember.bind(4, outcome.answer.status).bind(5, outcome.answer.body.dump()).bind(6, request.nowMs);
-        remember.run();
+        remember.runChanging(1, "the applied request id");
     }
     transaction.commit();
     return outcome.answer;
@@ -249,7 +289,7 @@ void SqliteAccountStore::appendLoginLog(int64_t nowMs, const std::string& fields
     std::lock_guard<std::mutex> lock(writerMutex_);
     SqliteQuery q = writer_->query("INSERT INTO login_log (time_ms, fields) VALUES (?, ?)");
     q.bind(1, nowMs).bind(2, fieldsJson);
-    q.run();
+    q.runChanging(1, "the login log row");
 }
 
 void SqliteAccountStore::appendSuggestion(int64_t nowMs, int64_t star, std::string_view text,
@@ -257,7 +297,7 @@ void SqliteAccountStore::appendSuggestion(int64_t nowMs, int64_t star, std::stri
     std::lock_guard<std::mutex> lock(writerMutex_);
     SqliteQuery q = writer_->query("INSERT INTO suggestions (time_ms, star, suggest, fields) VALUES (?, ?, ?, ?)");
     q.bind(1, nowMs).bind(2, star).bind(3, text).bind(4, fieldsJson);
-    q.run();
+    q.runChanging(1, "the suggestion row");
 }
 
 }  // namespace velmora::server

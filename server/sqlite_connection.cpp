@@ -48,6 +48,15 @@ void SqliteQuery::run() {
     }
 }
 
+void SqliteQuery::runChanging(int64_t rows, const char* what) {
+    run();
+    int64_t changed = connection_.changes();
+    if (changed != rows) {
+        throw StoreError(std::string(what) + " changed " + std::to_string(changed) + " rows instead of " +
+                         std::to_string(rows));
+    }
+}
+
 int64_t SqliteQuery::int64(int column) const { return sqlite3_column_int64(statement_, column); }
 
 std::string SqliteQuery::text(int column) const {
@@ -109,6 +118,8 @@ SqliteQuery SqliteConnection::query(const char* sql) {
 }
 
 int64_t SqliteConnection::lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
+
+int64_t SqliteConnection::changes() const { return sqlite3_changes64(db_); }
 
 void SqliteConnection::fail(const char* what) const {
     throw StoreError(std::string("sqlite ") + what + ": " + sqlite3_errmsg(db_));

@@ -39,6 +39,9 @@ public:
     bool step();
     // Steps to the end, for statements that return no rows.
     void run();
+    // As run, for a write that must change exactly this many rows; any other count means
+    // the file is not what the service wrote (a damaged page, a row gone) and is a StoreError.
+    void runChanging(int64_t rows, const char* what);
 
     int64_t int64(int column) const;
     std::string text(int column) const;
@@ -60,6 +63,8 @@ public:
     void exec(const char* sql);
     SqliteQuery query(const char* sql);
     int64_t lastInsertId() const;
+    // Rows changed by the last INSERT, UPDATE or DELETE.
+    int64_t changes() const;
     [[noreturn]] void fail(const char* what) const;
 
 private:

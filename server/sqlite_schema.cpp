@@ -18,7 +18,10 @@ CREATE TABLE IF NOT EXISTS accounts (
     loot2          INTEGER NOT NULL DEFAULT 0 CHECK (loot2 >= 0),
     loot3          INTEGER NOT NULL DEFAULT 0 CHECK (loot3 >= 0),
     power_credits  INTEGER NOT NULL DEFAULT 0 CHECK (power_credits >= 0),
-    created_ms     INTEGER NOT NULL
+    created_ms     INTEGER NOT NULL,
+    battle_flags     INTEGER NOT NULL DEFAULT 0,
+    collect_time_ms  INTEGER NOT NULL DEFAULT 0,
+    sign_in_times    TEXT    NOT NULL DEFAULT ''
 );
 CREATE TABLE IF NOT EXISTS login_keys (
     login_key   TEXT PRIMARY KEY,
@@ -60,8 +63,37 @@ CREATE TABLE IF NOT EXISTS suggestions (
 );
 )sql";
 
+// Columns added after the first release; a database from before gets them on open.
+struct AddedColumn {
+    const char* name;
+    const char* addSql;
+    const char* fillSql;
+};
+constexpr AddedColumn kAddedColumns[] = {
+    {"battle_flags", "ALTER TABLE accounts ADD COLUMN battle_flags INTEGER NOT NULL DEFAULT 0", nullptr},
+    // Accrual of an older account counts from its opening.
+    {"collect_time_ms", "ALTER TABLE accounts ADD COLUMN collect_time_ms INTEGER NOT NULL DEFAULT 0",
+     "UPDATE accounts SET collect_time_ms = created_ms"},
+    {"sign_in_times", "ALTER TABLE accounts ADD COLUMN sign_in_times TEXT NOT NULL DEFAULT ''", nullptr},
+};
+
+bool hasColumn(SqliteConnection& connection, const char* name) {
+    SqliteQuery columns = connection.query("SELECT 1 FROM pragma_table_info('accounts') WHERE name = ?");
+    columns.bind(1, std::string_view(name));
+    return columns.step();
+}
+
 }  // namespace
 
-void SqliteSchema::create(SqliteConnection& connection) { connection.exec(kSchema); }
+void SqliteSchema::create(SqliteConnection& connection) {
+    connection.exec(kSchema);
+    for (const AddedColumn& column : kAddedColumns) {
+        if (hasColumn(connection, column.name)) continue;
+        SqliteTransaction transaction(connection);
+        connection.exec(column.addSql);
+        if (column.fillSql) connection.exec(column.fillSql);
+        transaction.commit();
+    }
+}
 
 }  // namespace velmora::server

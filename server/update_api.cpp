@@ -1,10 +1,6 @@
 #include "server/update_api.h"
 
-#include <httplib.h>
-
 #include <filesystem>
-#include <fstream>
-#include <memory>
 
 #include "server/api_answers.h"
 #include "server/api_error.h"
@@ -17,7 +13,6 @@ namespace velmora::server {
 namespace {
 
 constexpr std::size_t kMaxNameLength = 128;
-constexpr std::size_t kDownloadChunk = 64 * 1024;
 constexpr const char* kPackageType = "application/vnd.android.package-archive";
 constexpr const char* kDownloadPrefix = "/brev/apk/api/download/";
 
@@ -43,7 +38,7 @@ ApiAnswer checkUpdate(const ApiRequest& request, ServiceContext& context) {
     return ApiAnswers::ok({{"fileName", fileName}, {"ver", latest}, {"apkName", apkName}});
 }
 
-void download(const httplib::Request& request, httplib::Response& response, ServiceContext& context) {
+HttpResponse download(const HttpRequest& request, ServiceContext& context) {
     namespace fs = std::filesystem;
     std::string name = request.path.substr(std::string_view(kDownloadPrefix).size());
     if (!UpdateApi::isPlainName(name)) throw ApiError(ApiError::kBadRequest, "malformed package name");
@@ -51,22 +46,12 @@ void download(const httplib::Request& request, httplib::Response& response, Serv
     std::error_code error;
     fs::path file = fs::path(context.config.packagesDir) / name;
     if (!fs::is_regular_file(file, error)) throw ApiError(ApiError::kNotFound, "no such package");
-    auto size = fs::file_size(file, error);
-    if (error) throw ApiError(ApiError::kNotFound, "no such package");
-    auto stream = std::make_shared<std::ifstream>(file, std::ios::binary);
-    if (!*stream) throw ApiError(ApiError::kNotFound, "no such package");
+    HttpResponse response;
     response.status = 200;
-    response.set_content_provider(
-        static_cast<size_t>(size), kPackageType,
-        [stream](size_t offset, size_t length, httplib::DataSink& sink) {
-            std::string buffer(std::min(length, kDownloadChunk), '\0');
-            stream->seekg(static_cast<std::streamoff>(offset));
-            stream->read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-            std::streamsize got = stream->gcount();
-            if (got <= 0) return false;
-            sink.write(buffer.data(), static_cast<size_t>(got));
-            return true;
-        });
+    response.contentType = kPackageType;
+    // The whole file, once, whatever ranges were asked for.
+    response.filePath = file.string();
+    return response;
 }
 
 }  // namespace
@@ -83,7 +68,7 @@ bool UpdateApi::isPlainName(std::string_view name) {
 
 void UpdateApi::addRoutes(ApiRouter& router) {
     router.add(ApiRouter::Method::Get, "/brev/apk/api/update", ApiRouter::Fields::Query, checkUpdate);
-    router.addRaw(std::string(kDownloadPrefix) + "(.+)", download);
+    router.addRaw(kDownloadPrefix, download);
 }
 
 }  // namespace velmora::server

@@ -9,9 +9,11 @@
 #include "server/api_request.h"
 #include "server/api_router.h"
 #include "server/authenticator.h"
+#include "server/economy_rules.h"
 #include "server/game_rules.h"
 #include "server/json_body.h"
 #include "server/server_clock.h"
+#include "server/server_config.h"
 
 namespace velmora::server {
 namespace {
@@ -77,14 +79,30 @@ ApiAnswer rechargeCoin(const ApiRequest& request, ServiceContext& context) {
     }
     if (remark == kSignAdd && !GameRules::isSignInAmount(amount)) implausible("not a sign-in amount");
     if (remark == kBuyGold && !GameRules::isGoldPackage(amount)) implausible("not a gold package");
+    // The host's payment leaves no receipt that reaches the service.
+    if (remark == kBuyGold && !context.config.acceptUnverifiedPayments) {
+        implausible("this service does not accept payments it cannot verify");
+    }
     auto rule = [&](AccountState& state) {
-        if (battle && amount > GameRules::battleGoldLimit(state.level)) {
-            implausible("more gold than a battle at this level pays");
+        // Read while the account is held, so collections of one account see time in order.
+        int64_t now = context.clock.nowMillis();
+        int64_t credited = amount;
+        if (battle) {
+            if (amount > GameRules::battleGoldLimit(state.level)) implausible("more gold than a battle at this level pays");
+            if ((state.battleFlags & BattleFlags::kPlaying) == 0) implausible("no battle is waiting for its reward");
+            state.battleFlags &= ~BattleFlags::kPlaying;
+            if (remark == kGamePass) state.battleFlags |= BattleFlags::kWinPowerDue | BattleFlags::kWinLevelDue;
+        } else if (remark == kAutoAdd) {
+            if (amount > GameRules::accrualCollectLimit(state.level)) implausible("more gold than accrues at this level");
+            // The panel's figure is the device's; what has accrued is the service's, so a
+            // claim beyond it is credited up to what the time since the last collection gives.
+            credited = std::min(amount, EconomyRules::accrualAllowance(state.level, state.collectTimeMs, now));
+            state.collectTimeMs = now;
+        } else if (remark == kSignAdd) {
+            if (!EconomyRules::signInAllowed(state.signInTimesMs, now)) implausible("no sign-in day is due yet");
+            EconomyRules::recordSignIn(state.signInTimesMs, now);
         }
-        if (remark == kAutoAdd && amount > GameRules::accrualCollectLimit(state.level)) {
-            implausible("more gold than accrues at this level");
-        }
-        state.coin += amount;
+        state.coin += credited;
         return applied(state.coin);
     };
     return context.store.change(changeFor(request, context, uid, remark), rule);
@@ -97,6 +115,9 @@ ApiAnswer subPower(const ApiRequest& request, ServiceContext& context) {
     auto rule = [&](AccountState& state) {
         if (state.power < GameRules::kGameCost) return refused(ApiAnswers::kCodeShort, "not enough power");
         state.power -= GameRules::kGameCost;
+        // One spend opens one battle for one reward; a battle left unrewarded stays open
+        // (a restart from the leave menu plays it again without a spend).
+        state.battleFlags |= BattleFlags::kPlaying;
         return applied(state.power);
     };
     return context.store.change(changeFor(request, context, uid, kGameStart), rule);
@@ -114,6 +135,9 @@ ApiAnswer rechargePower(const ApiRequest& request, ServiceContext& context) {
         if (remark == kBuyPhy) {
             if (state.powerCredits < 1) implausible("no paid power purchase is waiting");
             state.powerCredits -= 1;
+        } else {
+            if ((state.battleFlags & BattleFlags::kWinPowerDue) == 0) implausible("no won battle is waiting for its bonus");
+            state.battleFlags &= ~BattleFlags::kWinPowerDue;
         }
         state.power += amount;
         return applied(state.power);
@@ -127,6 +151,10 @@ ApiAnswer passSave(const ApiRequest& request, ServiceContext& context) {
     auto rule = [&](AccountState& state) {
         // A won battle raises the level by one; the passed level never goes down.
         if (level > GameRules::effectiveLevel(state.level) + 1) implausible("a level can only be passed one at a time");
+        if (level > state.level) {
+            if ((state.battleFlags & BattleFlags::kWinLevelDue) == 0) implausible("no won battle raises the level");
+            state.battleFlags &= ~BattleFlags::kWinLevelDue;
+        }
         state.level = std::max(state.level, level);
         return applied(state.level);
     };

@@ -1,16 +1,16 @@
 #include "engine/resource_root.h"
 
-#include <filesystem>
+#include "platform/executable_folder.h"
 
 namespace velmora::resources {
 namespace {
 
+// The install rules put the binary in <prefix>/bin and the files in <prefix>/share/velmora.
+constexpr const char* kInstalledBesideBin = "../share/velmora";
+constexpr const char* kBuildTreeFolder = "res";
+
 std::string& rootFolder() {
-#ifdef VELMORA_DEFAULT_RES_DIR
-    static std::string folder = VELMORA_DEFAULT_RES_DIR;
-#else
-    static std::string folder = "res";
-#endif
+    static std::string folder = defaultRoot();
     return folder;
 }
 
@@ -30,6 +30,22 @@ std::string fullPath(const std::string& name) {
 bool exists(const std::string& name) {
     std::error_code error;
     return !name.empty() && std::filesystem::is_regular_file(fullPath(name), error);
+}
+
+std::string findRoot(const std::filesystem::path& programFolder) {
+    if (!programFolder.empty()) {
+        std::error_code error;
+        for (const char* relative : {kBuildTreeFolder, kInstalledBesideBin}) {
+            const std::filesystem::path candidate = (programFolder / relative).lexically_normal();
+            if (std::filesystem::is_directory(candidate, error)) return candidate.string();
+        }
+    }
+    return kBuildTreeFolder;
+}
+
+std::string defaultRoot() {
+    static const std::string found = findRoot(executableFolder());
+    return found;
 }
 
 }  // namespace velmora::resources

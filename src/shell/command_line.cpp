@@ -84,6 +84,7 @@ const std::map<std::string, OptionRule>& rules() {
              return std::string();
          }}},
         {"--headless", {false, [](LaunchOptions& o, const std::string&) { o.headless = true; return std::string(); }}},
+        {"--headless-sound", {false, [](LaunchOptions& o, const std::string&) { o.headlessSound = true; return std::string(); }}},
         {"--script", {true, [](LaunchOptions& o, const std::string& v) { o.scriptPath = v; return std::string(); }}},
         {"--record", {true, [](LaunchOptions& o, const std::string& v) { o.recordPath = v; return std::string(); }}},
         {"--screenshot-dir", {true, [](LaunchOptions& o, const std::string& v) { o.screenshotDir = v; return std::string(); }}},
@@ -173,6 +174,7 @@ std::string usageText() {
            "  --fullscreen           play full screen on the desktop\n"
            "  --size WxH             window size\n"
            "  --headless             no window and no sound device; screenshots still work\n"
+           "  --headless-sound       a headless run plays its sound through SDL_AUDIODRIVER\n"
            "  --script FILE          play the steps in FILE (keys, touches, screenshots, quit)\n"
            "  --record FILE          write the input of this run to FILE in script form\n"
            "  --screenshot-dir DIR   where script screenshots go\n"
@@ -181,7 +183,8 @@ std::string usageText() {
            "  --mute                 no sound at all\n"
            "  --battle LEVEL         practice: start straight in a battle at LEVEL (1-50)\n"
            "  --plane K              practice: fly plane K (1-5)\n"
-           "  --subweapon S          practice: equip sub-weapon S (0-3)\n";
+           "  --subweapon S          practice: equip sub-weapon S (0-3)\n"
+           "  --version              print the version and quit\n";
 }
 
 }  // namespace velmora::shell

@@ -21,6 +21,7 @@ struct LaunchOptions {
     int width = kDefaultWidth;
     int height = kDefaultHeight;
     bool headless = false;
+    bool headlessSound = false;   // a headless run still opens SDL's audio driver (recording the mix)
     std::string scriptPath;
     std::string recordPath;
     std::string screenshotDir;    // empty: the current folder

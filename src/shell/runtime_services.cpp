@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/resource_root.h"
 #include "host/desktop_host_bridge.h"
 #include "platform/curl_http_transport.h"
 #include "platform/log.h"
@@ -36,7 +37,7 @@ std::unique_ptr<RuntimeServices> RuntimeServices::create(const LaunchOptions& op
     namespace fs = std::filesystem;
     std::unique_ptr<RuntimeServices> s(new RuntimeServices);
 
-    std::string res = options.resDir.empty() ? std::string(VELMORA_DEFAULT_RES_DIR) : options.resDir;
+    std::string res = options.resDir.empty() ? resources::defaultRoot() : options.resDir;
     std::error_code ec;
     if (!options.resDir.empty() && !fs::is_directory(res, ec)) {
         error = "velmora: bad value '" + options.resDir + "' for '--res-dir': no such folder";
@@ -99,8 +100,10 @@ std::unique_ptr<RuntimeServices> RuntimeServices::create(const LaunchOptions& op
     if (overrides.audio) {
         s->audio_ = overrides.audio;
     } else {
-        // A headless run has no device to play on; --mute asks for silence.
-        s->ownAudio_ = std::make_unique<SdlAudioOutput>(s->resRoot_, !options.mute && !options.headless);
+        // A headless run has no device to play on unless asked to (SDL's disk driver records
+        // the mix); --mute asks for silence.
+        s->ownAudio_ = std::make_unique<SdlAudioOutput>(s->resRoot_,
+                                                        !options.mute && (!options.headless || options.headlessSound));
         s->audio_ = s->ownAudio_.get();
     }
 

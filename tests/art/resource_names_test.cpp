@@ -48,7 +48,7 @@ TEST_F(ArtResourceNames, EveryNamedFrameIsHeldByALoadedSheet) {
 TEST_F(ArtResourceNames, AnimationSeriesHaveEnoughFramesAndStayWithinTheirBounds) {
   // The fewest frames that still make a readable animation of each kind.
   const std::map<std::string, int> at_least = {
-      {"a_explode", 8}, {"a_hurt", 4}, {"m_explode", 10}, {"effect_tail", 5}};
+      {"a_explode", 12}, {"a_hurt", 4}, {"m_explode", 12}, {"effect_tail", 5}};
   ASSERT_EQ(names_.series.size(), at_least.size());
   for (const auto& s : names_.series) {
     SCOPED_TRACE(s.prefix);

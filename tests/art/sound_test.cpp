@@ -1,9 +1,6 @@
 // The sounds must be real MP3 at 44.1 kHz that the game's mixer decodes, of the lengths the
-// battle needs, and never clipped.
+// battle needs, and the track loops without a seam. Their levels: sound_mix_test.cpp.
 #include <gtest/gtest.h>
-
-#include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -11,16 +8,12 @@
 #include <iterator>
 
 #include "res_catalogue.h"
+#include "sound_decoder.h"
 
 namespace velmora::art_test {
 namespace {
 
-constexpr int kRate = 44100;
-
-struct Decoded {
-  std::vector<std::int16_t> samples;  // mono
-  double seconds() const { return static_cast<double>(samples.size()) / kRate; }
-};
+constexpr int kRate = kSoundRate;
 
 // Walks the MPEG frame headers: every frame must be MPEG-1 Layer III at 44.1 kHz, back to
 // back from the first one to the end of the file.
@@ -60,33 +53,11 @@ FrameWalk walk_frames(const std::vector<unsigned char>& d) {
 class ArtSounds : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
-    Mix_Init(MIX_INIT_MP3);
-    ASSERT_EQ(Mix_OpenAudio(kRate, AUDIO_S16SYS, 1, 1024), 0) << Mix_GetError();
+    std::string error;
+    ASSERT_TRUE(open_test_mixer(&error)) << error;
   }
-  static void TearDownTestSuite() {
-    Mix_CloseAudio();
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  }
-
-  static Decoded decode(const std::string& name) {
-    Decoded out;
-    int freq = 0, channels = 0;
-    Uint16 format = 0;
-    Mix_QuerySpec(&freq, &format, &channels);
-    Mix_Chunk* chunk = Mix_LoadWAV((res_dir() / "sounds" / name).c_str());
-    if (!chunk || freq != kRate || format != AUDIO_S16SYS || channels < 1) {
-      if (chunk) Mix_FreeChunk(chunk);
-      return out;
-    }
-    const auto* s = reinterpret_cast<const std::int16_t*>(chunk->abuf);
-    std::size_t frames = chunk->alen / sizeof(std::int16_t) / static_cast<std::size_t>(channels);
-    for (std::size_t i = 0; i < frames; ++i) out.samples.push_back(s[i * static_cast<std::size_t>(channels)]);
-    Mix_FreeChunk(chunk);
-    return out;
-  }
+  static void TearDownTestSuite() { close_test_mixer(); }
+  static Decoded decode(const std::string& name) { return decode_sound(name); }
 };
 
 struct SoundCase {
@@ -118,20 +89,9 @@ TEST_F(ArtSounds, EverySoundIsAnMp3At44100Hz) {
 TEST_F(ArtSounds, DecodedLengthsFitTheirUse) {
   for (const auto& s : kSounds) {
     Decoded d = decode(s.name);
-    ASSERT_FALSE(d.samples.empty()) << s.name << ": " << Mix_GetError();
+    ASSERT_FALSE(d.samples.empty()) << s.name;
     EXPECT_GE(d.seconds(), s.min_seconds) << s.name;
     EXPECT_LE(d.seconds(), s.max_seconds) << s.name;
-  }
-}
-
-TEST_F(ArtSounds, NothingClipsAndNothingIsSilent) {
-  for (const auto& s : kSounds) {
-    Decoded d = decode(s.name);
-    ASSERT_FALSE(d.samples.empty()) << s.name;
-    int peak = 0;
-    for (std::int16_t v : d.samples) peak = std::max(peak, std::abs(static_cast<int>(v)));
-    EXPECT_LT(peak, 32000) << s.name << " reaches full scale";
-    EXPECT_GT(peak, 8000) << s.name << " is too quiet";
   }
 }
 

@@ -351,10 +351,12 @@ TEST_F(RequestFlowTest, AChainRunsEachStepFromThePreviousSuccess) {
     auto flow = flowOn(*asking_);
     AskingScreen* self = asking_.get();
     std::vector<std::string> steps;
+    // The battle began with its stamina spend; it has just been won at level 1.
+    ASSERT_TRUE(direct([](HttpRequest& r, HttpCallback cb) { r.startSubPhyRequest(5, cb); }));
     faulty_.queue("/qeno/game/api/recharge/power", std::vector<Reply>(kAttempts, Reply::forwardThenDrop()));
     globalData->setCurLevel(2);  // the level just won
     ASSERT_TRUE(flow->send("add gold", [](HttpRequest& r, HttpCallback done, bool again) {
-        r.startAddGoldRequest(800, "sign add", done, again);
+        r.startAddGoldRequest(400, "game pass", done, again);
     }, [self, &steps](const HttpResult& gold) {
         steps.push_back("gold " + std::to_string(gold.data.value_or(-1)));
         self->flow->send("add stamina", [](HttpRequest& r, HttpCallback done, bool again) {
@@ -367,14 +369,14 @@ TEST_F(RequestFlowTest, AChainRunsEachStepFromThePreviousSuccess) {
     }));
     ASSERT_TRUE(pump([&] { return flow->offeringRetry(); }));
     EXPECT_EQ(flow->pendingName(), "add stamina");
-    EXPECT_EQ(steps, std::vector<std::string>{"gold 1660"});
+    EXPECT_EQ(steps, std::vector<std::string>{"gold 1260"});
     key(KeyCode::Center);
     ASSERT_TRUE(pump([&] { return !flow->pending(); }));
-    EXPECT_EQ(steps, (std::vector<std::string>{"gold 1660", "stamina 65", "level"}));
+    EXPECT_EQ(steps, (std::vector<std::string>{"gold 1260", "stamina 60", "level"}));
     EXPECT_EQ(faulty_.requestsTo("/qeno/game/api/recharge/power").size(), static_cast<size_t>(kAttempts + 1));
     readBack();
-    EXPECT_EQ(globalData->getPlayerGold(), 1660);
-    EXPECT_EQ(globalData->getPlayerAP(), 65);
+    EXPECT_EQ(globalData->getPlayerGold(), 1260);
+    EXPECT_EQ(globalData->getPlayerAP(), 60);
 }
 
 // "Not now": the screen lets go of the pending request; its answer runs nothing, the boxes

@@ -38,7 +38,8 @@ Expected expectedAfter(Kind kind) {
         case Kind::Buy: return {"startBuyPropRequest", kGoldBefore - 200, kStaminaBefore};
         case Kind::AddGold: return {"startAddGoldRequest", kGoldBefore + 800, kStaminaBefore};
         case Kind::SubStamina: return {"startSubPhyRequest", kGoldBefore, kStaminaBefore - 5};
-        case Kind::AddStamina: return {"startAddPhyRequest", kGoldBefore, kStaminaBefore + 5};
+        // After the won battle's spend of 5.
+        case Kind::AddStamina: return {"startAddPhyRequest", kGoldBefore, kStaminaBefore};
         case Kind::UserInfo: return {"startGetUserInfoRequest", kGoldBefore, kStaminaBefore};
     }
     return {"", 0, 0};
@@ -96,6 +97,11 @@ TEST_P(AnswerOwnerTest, TheGoneOwnerHearsNothingAndTheProfileKeepsWhatTheService
     const Expected want = expectedAfter(c.kind);
     // A stale local figure, so user info visibly brings the service's figures back.
     if (c.kind == Kind::UserInfo) profile->savePlayerGold(1);
+    if (c.kind == Kind::AddStamina) {
+        // The stamina bonus follows a won battle: its spend, then its gold (none here).
+        ASSERT_EQ(run([](HttpRequest& r, HttpCallback cb) { r.startSubPhyRequest(5, cb); }).size(), 1u);
+        ASSERT_EQ(run([](HttpRequest& r, HttpCallback cb) { r.startAddGoldRequest(0, "game pass", cb); }).size(), 1u);
+    }
 
     auto screen = std::make_shared<int>(0);
     bool shown = true;

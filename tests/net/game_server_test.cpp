@@ -8,11 +8,15 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
 #include "model/process_state.h"
 #include "model/rule_tables.h"
 #include "net/net_fixture.h"
 #include "net/url_codec.h"
 #include "server/game_server.h"
+#include "server/server_clock.h"
 
 namespace velmora::nettest {
 namespace {
@@ -28,6 +32,9 @@ protected:
         server::ServerConfig config;
         config.dbPath = folder_ + "/service.db";
         config.latestVersion = "2000";
+        config.clock = clock;
+        // As the game's embedded service: the host's payments are credited.
+        config.acceptUnverifiedPayments = true;
         started_ = service.start(config);
         net::setServiceUrls(service.baseUrl(), service.baseUrl(), service.baseUrl());
     }
@@ -47,11 +54,25 @@ protected:
     HttpResult login(bool force = false) {
         return one([force](HttpRequest& c, HttpCallback cb) { c.startLoginRequest(cb, force); });
     }
+    // A won battle as the battle screen books it: the stamina spend when the game starts,
+    // then the gold, the stamina bonus and the level reached.
+    void winBattle(int gold, int newLevel) {
+        ASSERT_EQ(one([](HttpRequest& c, HttpCallback cb) { c.startSubPhyRequest(5, cb); }).code, 200);
+        ASSERT_EQ(one([gold](HttpRequest& c, HttpCallback cb) { c.startAddGoldRequest(gold, "game pass", cb); }).result,
+                  HTTP_REQUEST_SUCCESS);
+        ASSERT_EQ(one([](HttpRequest& c, HttpCallback cb) { c.startAddPhyRequest(5, "game pass", cb); }).result,
+                  HTTP_REQUEST_SUCCESS);
+        profile->setCurLevel(newLevel);
+        ASSERT_EQ(one([](HttpRequest& c, HttpCallback cb) { c.uploadPassLevel(cb); }).result, HTTP_REQUEST_SUCCESS)
+            << "level " << newLevel;
+    }
     void useImsi(const std::string& imsi) {
         host.answer(DEVICE_GET_IMSI, HostCallResult::text(imsi));
         g_device->initDeviceData();
     }
 
+    // 2026-12-23 08:00 UTC; the tests move it where a day or the accrual must pass.
+    std::shared_ptr<server::ManualServerClock> clock = std::make_shared<server::ManualServerClock>(1'798'012'800'000);
     server::GameServer service;
     std::string folder_;
     bool started_ = false;
@@ -89,11 +110,13 @@ TEST_F(GameServiceTest, ALoginChainAndAPurchaseWorkAndTheTokenStaysOutOfTheLog) 
     EXPECT_EQ(spent.result, HTTP_REQUEST_SUCCESS);
     EXPECT_EQ(spent.code, 200);
     EXPECT_EQ(spent.data, 55);
-    profile->setCurLevel(2);
-    ASSERT_EQ(one([](HttpRequest& c, HttpCallback cb) { c.uploadPassLevel(cb); }).result, HTTP_REQUEST_SUCCESS);
+    // The battle is won without gold: its gold, its stamina bonus, then the level.
+    EXPECT_EQ(one([](HttpRequest& c, HttpCallback cb) { c.startAddGoldRequest(0, "game pass", cb); }).data, 60);
     HttpResult phy = one([](HttpRequest& c, HttpCallback cb) { c.startAddPhyRequest(5, "game pass", cb); });
     EXPECT_EQ(phy.result, HTTP_REQUEST_SUCCESS);
     EXPECT_EQ(phy.data, 60);
+    profile->setCurLevel(2);
+    ASSERT_EQ(one([](HttpRequest& c, HttpCallback cb) { c.uploadPassLevel(cb); }).result, HTTP_REQUEST_SUCCESS);
 
     // The next start reads back what the service kept.
     ASSERT_EQ(login().result, HTTP_REQUEST_SUCCESS);
@@ -181,11 +204,7 @@ TEST_F(GameServiceTest, EveryAmountTheScreensSendIsTakenByTheService) {
     ASSERT_EQ(login().result, HTTP_REQUEST_SUCCESS);
     // Wins raise the level one at a time, as the battle books them.
     constexpr int kLevel = 12;
-    for (int level = 2; level <= kLevel; ++level) {
-        profile->setCurLevel(level);
-        ASSERT_EQ(one([](HttpRequest& c, HttpCallback cb) { c.uploadPassLevel(cb); }).result, HTTP_REQUEST_SUCCESS)
-            << "level " << level;
-    }
+    for (int level = 2; level <= kLevel; ++level) winBattle(0, level);
     auto addGold = [this](int gold, const char* remark) {
         return one([gold, remark](HttpRequest& c, HttpCallback cb) { c.startAddGoldRequest(gold, remark, cb); });
     };
@@ -218,9 +237,15 @@ TEST_F(GameServiceTest, EveryAmountTheScreensSendIsTakenByTheService) {
         {"a won battle's whole gold, doubled", [&] { return addGold(2 * (100 * kLevel + 100), "game pass"); }, 200,
          gold += 2 * (100 * kLevel + 100)},
         {"a won battle's stamina", [&] { return addPhy(5, "game pass"); }, 200, power += 5},
+        {"another game started", [&] { return one([](HttpRequest& c, HttpCallback cb) { c.startSubPhyRequest(5, cb); }); },
+         200, power -= 5},
         {"a lost battle without gold", [&] { return addGold(0, "game fail"); }, 200, gold},
-        {"accrued gold at its cap, one step past it", [&] { return addGold(200 * kLevel + 2, "auto add"); }, 200,
-         gold += 200 * kLevel + 2},
+        {"accrued gold at its cap, one step past it",
+         [&] {
+             clock->advance(24LL * 3600 * 1000);
+             return addGold(200 * kLevel + 2, "auto add");
+         },
+         200, gold += 200 * kLevel + 2},
         {"sign-in day 1", [&] { return addGold(800, "sign add"); }, 200, gold += 800},
         {"sign-in day 7", [&] { return addGold(12888, "sign add"); }, 200, gold += 12888},
         {"package 1", [&] { return addGold(7000, "buy gold"); }, 200, gold += 7000},
@@ -262,8 +287,10 @@ TEST_F(GameServiceTest, TheGamesOwnPricesAreTheServicesAtEveryLevelBand) {
     auto buy = [this](std::string item, int price) {
         return one([item, price](HttpRequest& c, HttpCallback cb) { c.startBuyPropRequest(item, price, 1, cb); });
     };
-    for (int day = 0; day < kSignCycleDays; ++day)
+    for (int day = 0; day < kSignCycleDays; ++day) {
         ASSERT_EQ(addGold(g_signGoldCount[day], "sign add").result, HTTP_REQUEST_SUCCESS) << "day " << day + 1;
+        clock->advance(24LL * 3600 * 1000);
+    }
     for (int i = 0; i < 4; ++i) ASSERT_EQ(addGold(28888, "buy gold").result, HTTP_REQUEST_SUCCESS);
 
     struct Band {
@@ -274,10 +301,7 @@ TEST_F(GameServiceTest, TheGamesOwnPricesAreTheServicesAtEveryLevelBand) {
     int reached = 1;
     for (const Band& band : bands) {
         SCOPED_TRACE("level " + std::to_string(band.level));
-        while (reached < band.level) {
-            profile->setCurLevel(++reached);
-            ASSERT_EQ(one([](HttpRequest& c, HttpCallback cb) { c.uploadPassLevel(cb); }).result, HTTP_REQUEST_SUCCESS);
-        }
+        while (reached < band.level) winBattle(0, ++reached);
         for (int kind = SK_WEAPON01; kind <= SK_WEAPON03; ++kind) {
             char item[16];
             std::snprintf(item, sizeof item, "weapon%02d", kind);
@@ -291,6 +315,7 @@ TEST_F(GameServiceTest, TheGamesOwnPricesAreTheServicesAtEveryLevelBand) {
         EXPECT_EQ(one([](HttpRequest& c, HttpCallback cb) { c.startAddPhyRequest(20, "buy phy", cb); }).result,
                   HTTP_REQUEST_SUCCESS);
         EXPECT_EQ(buy("复活", 50 * band.level).code, 200);
+        EXPECT_EQ(one([](HttpRequest& c, HttpCallback cb) { c.startSubPhyRequest(5, cb); }).code, 200);
         EXPECT_EQ(addGold(2 * (100 * band.level + 100), "game pass").result, HTTP_REQUEST_SUCCESS);
         // The price of the level below is no price of this one.
         if (band.level > 1) {
@@ -302,6 +327,100 @@ TEST_F(GameServiceTest, TheGamesOwnPricesAreTheServicesAtEveryLevelBand) {
     ASSERT_EQ(login().result, HTTP_REQUEST_SUCCESS);
     EXPECT_EQ(profile->getCurLevel(), 50);
     EXPECT_EQ(profile->getWeaponCountByKind(SK_WEAPON02), 4);
+}
+
+// The game's own flows against a service that ties rewards to play: each is taken, and
+// the same reward sent again without the play behind it is not.
+class GameFlowsTest : public GameServiceTest {
+protected:
+    HttpResult addGold(int gold, const char* remark) {
+        return one([gold, remark](HttpRequest& c, HttpCallback cb) { c.startAddGoldRequest(gold, remark, cb); });
+    }
+    HttpResult spend() { return one([](HttpRequest& c, HttpCallback cb) { c.startSubPhyRequest(5, cb); }); }
+    static constexpr int64_t kDayMs = 24LL * 3600 * 1000;
+};
+
+TEST_F(GameFlowsTest, ARestartFromTheLeaveMenuIsRewardedOnceForItsOneSpend) {
+    ASSERT_EQ(login().result, HTTP_REQUEST_SUCCESS);
+    ASSERT_EQ(spend().data, 55);
+    // "重新游戏" replaces the battle without a spend; the restarted battle is then won.
+    EXPECT_EQ(addGold(300, "game pass").data, 360);
+    EXPECT_EQ(one([](HttpRequest& c, HttpCallback cb) { c.startAddPhyRequest(5, "game pass", cb); }).data, 60);
+    profile->setCurLevel(2);
+    EXPECT_EQ(one([](HttpRequest& c, HttpCallback cb) { c.uploadPassLevel(cb); }).result, HTTP_REQUEST_SUCCESS);
+    // The same rewards again, with no battle behind them.
+    EXPECT_EQ(addGold(300, "game pass").result, HTTP_REQUEST_FAILE);
+    EXPECT_EQ(one([](HttpRequest& c, HttpCallback cb) { c.startAddPhyRequest(5, "game pass", cb); }).result,
+              HTTP_REQUEST_FAILE);
+    profile->setCurLevel(3);
+    EXPECT_EQ(one([](HttpRequest& c, HttpCallback cb) { c.uploadPassLevel(cb); }).result, HTTP_REQUEST_FAILE);
+    ASSERT_EQ(login().result, HTTP_REQUEST_SUCCESS);
+    EXPECT_EQ(profile->getCurLevel(), 2);
+    EXPECT_EQ(profile->getPlayerGold(), 360);
+}
+
+TEST_F(GameFlowsTest, ARevivedBattleThatIsLostStillPaysItsGold) {
+    ASSERT_EQ(login().result, HTTP_REQUEST_SUCCESS);
+    ASSERT_EQ(spend().code, 200);
+    HttpResult revive = one([](HttpRequest& c, HttpCallback cb) { c.startBuyPropRequest("复活", 50, 1, cb); });
+    EXPECT_EQ(revive.code, 200);
+    EXPECT_EQ(revive.data, 10);
+    EXPECT_EQ(addGold(150, "game fail").data, 160);
+}
+
+TEST_F(GameFlowsTest, AccruedGoldIsCreditedAsTheTimeSinceTheLastCollectionAllows) {
+    ASSERT_EQ(login().result, HTTP_REQUEST_SUCCESS);
+    // Level 1 accrues 1 gold per 5 s step; ten minutes give far more than the panel's 30.
+    clock->advance(10 * 60 * 1000);
+    EXPECT_EQ(addGold(30, "auto add").data, 90);
+    // Collected again at once: the service has nothing accrued to credit.
+    HttpResult again = addGold(30, "auto add");
+    EXPECT_EQ(again.result, HTTP_REQUEST_SUCCESS);
+    EXPECT_EQ(again.data, 90);
+}
+
+TEST_F(GameFlowsTest, SignInIsCreditedAsOftenAsCalendarDaysCanPass) {
+    ASSERT_EQ(login().result, HTTP_REQUEST_SUCCESS);
+    EXPECT_EQ(addGold(800, "sign add").data, 860);
+    // Just past midnight, or after a flight east: a second date within hours.
+    clock->advance(3600 * 1000);
+    EXPECT_EQ(addGold(1200, "sign add").data, 2060);
+    EXPECT_EQ(addGold(2000, "sign add").result, HTTP_REQUEST_FAILE);
+    clock->advance(kDayMs);
+    EXPECT_EQ(addGold(2000, "sign add").data, 4060);
+}
+
+// The standalone service takes no payment it cannot verify unless its operator says so:
+// the client sees a failed credit, which the package screen shows as a failed payment.
+TEST(StandaloneGameService, RefusesUnverifiedPaymentsUnlessAccepted) {
+    char pattern[] = "/tmp/velmora-net-standalone-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string folder = pattern;
+    for (bool accepted : {false, true}) {
+        server::ServerConfig config;
+        config.dbPath = folder + (accepted ? "/accepting.db" : "/refusing.db");
+        config.acceptUnverifiedPayments = accepted;
+        server::GameServer service;
+        ASSERT_TRUE(service.start(config)) << service.lastError();
+        httplib::Client http("127.0.0.1", service.port());
+        auto login = http.Post("/qeno/game/api/autoLogin", "ukey=payer", "application/x-www-form-urlencoded");
+        ASSERT_TRUE(login);
+        nlohmann::json data = nlohmann::json::parse(login->body)["data"];
+        std::string query = "?uid=" + data["uid"].get<std::string>() + "&token=" + data["token"].get<std::string>();
+        auto paid = http.Post(("/qeno/game/api/recharge/coin" + query).c_str(), R"({"price":7000,"remark":"buy gold"})",
+                              "application/json;charset=UTF-8");
+        ASSERT_TRUE(paid);
+        nlohmann::json answer = nlohmann::json::parse(paid->body);
+        if (accepted) {
+            EXPECT_EQ(answer["data"], 7060);
+        } else {
+            EXPECT_EQ(paid->status, 403);
+            EXPECT_NE(answer["code"], 200) << "the client retries, then shows the payment as failed";
+        }
+        service.stop();
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ TEST_F(StaminaPurchase, OnePaidPurchaseGrantsTwentyPointsOnce) {
 TEST_F(StaminaPurchase, StaminaPriceFollowsTheLevel) {
     Session s = login("buyer11");
     ASSERT_EQ(addCoin(s, 2000, "sign add").code(), 200);
-    for (int level = 2; level <= 11; ++level) ASSERT_EQ(passSave(s, level).code(), 200);
+    winLevelsUpTo(s, 11);
     EXPECT_EQ(buy(s, "体力", 1000).status, 403) << "level 11 no longer pays the flat price";
     EXPECT_EQ(buy(s, "体力", 1320).code(), 200);
 }
@@ -97,7 +97,7 @@ TEST_F(Binding, EmptyImsiIsBadInput) {
 
 TEST_F(PassedLevel, NeverGoesDownAndStopsAtFifty) {
     Session s = login("climber");
-    for (int level = 2; level <= 50; ++level) ASSERT_EQ(passSave(s, level).code(), 200) << level;
+    winLevelsUpTo(s, 50);
     // A win at level 50 uploads 50 again.
     EXPECT_EQ(passSave(s, 50).data(), 50);
     Reply lower = passSave(s, 7);

@@ -12,6 +12,8 @@ namespace velmora::server::testing {
 namespace {
 
 enum class Verb { Get, PostJson, PostForm };
+// What the account went through just before the request.
+enum class Before { Nothing, BattleStarted, BattleWon, LongWait };
 
 struct PathCase {
     const char* name;
@@ -27,6 +29,7 @@ struct PathCase {
     std::optional<nlohmann::json> data;
     int64_t coinAfter;
     int64_t powerAfter;
+    Before before = Before::Nothing;
 };
 
 constexpr int64_t kSignIn = 12888;  // the seventh day's gold
@@ -62,8 +65,12 @@ const std::vector<PathCase> kCases = {
     {"spend stamina in the subPower?& form", 0, 1, Verb::PostJson, kSub, "5", 200, 200, 55, 60, 55},
     {"spend stamina with another body", 0, 1, Verb::PostJson, kSub, "7", 400, 400, std::nullopt, 60, 60},
     {"spend stamina with a text body", 0, 1, Verb::PostJson, kSub, "five", 400, 400, std::nullopt, 60, 60},
-    {"won game grants 5 stamina", 0, 1, Verb::PostJson, kPower, R"({"power":5,"remark":"game pass"})", 200, 200, 65,
-     60, 65},
+    {"won game grants 5 stamina", 0, 1, Verb::PostJson, kPower, R"({"power":5,"remark":"game pass"})", 200, 200, 60,
+     60, 60, Before::BattleWon},
+    {"stamina bonus without a won battle", 0, 1, Verb::PostJson, kPower, R"({"power":5,"remark":"game pass"})", 403,
+     403, std::nullopt, 60, 60},
+    {"stamina bonus of a lost battle", 0, 1, Verb::PostJson, kPower, R"({"power":5,"remark":"game pass"})", 403, 403,
+     std::nullopt, 60, 55, Before::BattleStarted},
     {"won game asks for 6 stamina", 0, 1, Verb::PostJson, kPower, R"({"power":6,"remark":"game pass"})", 403, 403,
      std::nullopt, 60, 60},
     {"bought stamina never paid for", 0, 1, Verb::PostJson, kPower, R"({"power":20,"remark":"buy phy"})", 403, 403,
@@ -104,19 +111,25 @@ const std::vector<PathCase> kCases = {
      R"({"gameItem":")" + std::string(500, 'w') + R"(","price":200,"num":1})", 400, 400, std::nullopt, kSignIn + 60, 60},
     // adding gold, per remark
     {"battle won at level 1 pays at most twice its 200 life", 0, 1, Verb::PostJson, kCoin,
-     R"({"price":400,"remark":"game pass"})", 200, 200, 460, 460, 60},
+     R"({"price":400,"remark":"game pass"})", 200, 200, 460, 460, 55, Before::BattleStarted},
     {"battle won pays more than its aliens hold", 0, 1, Verb::PostJson, kCoin, R"({"price":401,"remark":"game pass"})",
-     403, 403, std::nullopt, 60, 60},
+     403, 403, std::nullopt, 60, 55, Before::BattleStarted},
     {"battle at level 10 pays up to 2200", 0, 10, Verb::PostJson, kCoin, R"({"price":2200,"remark":"game fail"})", 200,
-     200, 2260, 2260, 60},
+     200, 2260, 2260, 55, Before::BattleStarted},
     {"battle with nothing killed", 0, 1, Verb::PostJson, kCoin, R"({"price":0,"remark":"game fail"})", 200, 200, 60, 60,
-     60},
+     55, Before::BattleStarted},
+    {"battle gold without a battle", 0, 1, Verb::PostJson, kCoin, R"({"price":10,"remark":"game pass"})", 403, 403,
+     std::nullopt, 60, 60},
+    {"battle gold paid twice", 0, 1, Verb::PostJson, kCoin, R"({"price":10,"remark":"game fail"})", 403, 403,
+     std::nullopt, 60, 55, Before::BattleWon},
     {"accrued gold at the cap plus one step", 0, 1, Verb::PostJson, kCoin, R"({"price":201,"remark":"auto add"})", 200,
-     200, 261, 261, 60},
+     200, 261, 261, 60, Before::LongWait},
+    {"accrued gold claimed at once after opening is not credited", 0, 1, Verb::PostJson, kCoin,
+     R"({"price":200,"remark":"auto add"})", 200, 200, 60, 60, 60},
     {"accrued gold above the cap", 0, 1, Verb::PostJson, kCoin, R"({"price":202,"remark":"auto add"})", 403, 403,
      std::nullopt, 60, 60},
     {"accrued gold at level 41", 0, 41, Verb::PostJson, kCoin, R"({"price":8205,"remark":"auto add"})", 200, 200, 8265,
-     8265, 60},
+     8265, 60, Before::LongWait},
     {"first day's sign-in", 0, 1, Verb::PostJson, kCoin, R"({"price":800,"remark":"sign add"})", 200, 200, 860, 860, 60},
     {"sign-in amount of no day", 0, 1, Verb::PostJson, kCoin, R"({"price":801,"remark":"sign add"})", 403, 403,
      std::nullopt, 60, 60},
@@ -130,7 +143,12 @@ const std::vector<PathCase> kCases = {
      60, 60},
     {"gold without an amount", 0, 1, Verb::PostJson, kCoin, R"({"remark":"sign add"})", 400, 400, std::nullopt, 60, 60},
     // passed level and stock
-    {"level passed one up", 0, 1, Verb::Get, "/qeno/game/api/pass/save?num=2&{auth}&{common}", "", 200, 200, 2, 60, 60},
+    {"level passed one up", 0, 1, Verb::Get, "/qeno/game/api/pass/save?num=2&{auth}&{common}", "", 200, 200, 2, 60, 55,
+     Before::BattleWon},
+    {"level raised without a won battle", 0, 1, Verb::Get, "/qeno/game/api/pass/save?num=2&{auth}&{common}", "", 403,
+     403, std::nullopt, 60, 60},
+    {"level raised after a lost battle", 0, 1, Verb::Get, "/qeno/game/api/pass/save?num=2&{auth}&{common}", "", 403, 403,
+     std::nullopt, 60, 55, Before::BattleStarted},
     {"level that skips ahead", 0, 1, Verb::Get, "/qeno/game/api/pass/save?num=3&{auth}&{common}", "", 403, 403,
      std::nullopt, 60, 60},
     {"level beyond the last", 0, 50, Verb::Get, "/qeno/game/api/pass/save?num=51&{auth}&{common}", "", 400, 400,
@@ -182,7 +200,14 @@ TEST_P(PathTable, AnswersAndBalancesAfterwards) {
     const PathCase& c = GetParam();
     Session session = login("device-under-test");
     for (int i = 0; i < c.signIns; ++i) ASSERT_EQ(addCoin(session, kSignIn, "sign add").code(), 200);
-    for (int level = 2; level <= c.level; ++level) ASSERT_EQ(passSave(session, level).code(), 200);
+    winLevelsUpTo(session, c.level);
+    if (c.before == Before::BattleStarted || c.before == Before::BattleWon) {
+        ASSERT_EQ(subPower(session).code(), 200);
+    }
+    if (c.before == Before::BattleWon) {
+        ASSERT_EQ(addCoin(session, 0, "game pass").code(), 200);
+    }
+    if (c.before == Before::LongWait) clock->advance(24LL * 3600 * 1000);
 
     std::string target = expand(c.target, session);
     std::string body = expand(c.body, session);

@@ -14,14 +14,31 @@
 namespace velmora::server::testing {
 namespace {
 
+// Every reading moves time on by a quarter of an hour, so each collection of accrued gold
+// finds the full 200 gold of level 1 accrued whichever client comes first.
+class RushingClock : public ServerClock {
+public:
+    explicit RushingClock(int64_t start) : now_(start) {}
+    int64_t nowMillis() const override { return now_.fetch_add(kStep); }
+
+private:
+    static constexpr int64_t kStep = 15 * 60 * 1000;
+    mutable std::atomic<int64_t> now_;
+};
+
 using Ledger = ServerFixture;
+
+class ConcurrentLedger : public ServerFixture {
+protected:
+    std::shared_ptr<ServerClock> serviceClock() override { return std::make_shared<RushingClock>(kStartMillis); }
+};
 
 constexpr int kAccounts = 6;
 constexpr int kClientsPerAccount = 3;
 constexpr int kRoundsPerClient = 40;
 constexpr time_t kPatientSeconds = 60;
 
-TEST_F(Ledger, ConcurrentPurchasesAndAdditionsKeepEveryBalanceOnItsLedger) {
+TEST_F(ConcurrentLedger, PurchasesAndAdditionsKeepEveryBalanceOnItsLedger) {
     std::vector<Session> sessions;
     for (int i = 0; i < kAccounts; ++i) sessions.push_back(login("crowd-" + std::to_string(i)));
 

@@ -60,10 +60,15 @@ protected:
     void SetUp() override {
         clock = std::make_shared<ManualServerClock>(kStartMillis);
         config.dbPath = (folder.path() / "service.db").string();
-        config.clock = clock;
+        config.clock = serviceClock();
+        // As the embedded service does; the standalone refusal has its own test.
+        config.acceptUnverifiedPayments = true;
         ASSERT_TRUE(server.start(config)) << server.lastError();
         client = std::make_unique<httplib::Client>("127.0.0.1", server.port());
     }
+
+    // The clock the service reads; the test's manual clock unless a test needs another.
+    virtual std::shared_ptr<ServerClock> serviceClock() { return clock; }
 
     void TearDown() override {
         client.reset();
@@ -125,6 +130,19 @@ protected:
 
     Reply passSave(const Session& s, int level) {
         return get("/qeno/game/api/pass/save?num=" + std::to_string(level) + "&" + s.auth() + "&" + kCommonQuery);
+    }
+
+    // The game's own order after a won battle: gold, the stamina bonus, the level.
+    void winBattle(const Session& s, int64_t gold, int newLevel) {
+        ASSERT_EQ(subPower(s).code(), 200);
+        ASSERT_EQ(addCoin(s, gold, "game pass").code(), 200);
+        ASSERT_EQ(addPower(s, 5, "game pass").code(), 200);
+        ASSERT_EQ(passSave(s, newLevel).code(), 200) << newLevel;
+    }
+
+    // Wins levels 2 to `level` with no gold, leaving gold and stamina as they were.
+    void winLevelsUpTo(const Session& s, int level) {
+        for (int next = 2; next <= level; ++next) winBattle(s, 0, next);
     }
 
     int64_t coinOf(const Session& s) { return userInfo(s).data()["coin"].get<int64_t>(); }

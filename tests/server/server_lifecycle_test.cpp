@@ -1,7 +1,6 @@
 // Starting and stopping the embedded service: a free port by default, a clear failure when
 // the port or the database cannot be had, and a stop that returns.
-#include <chrono>
-#include <thread>
+#include <fstream>
 
 #include "server_fixture.h"
 
@@ -34,7 +33,9 @@ TEST_F(Lifecycle, StopsAndStartsAgainOnTheSameDatabase) {
 TEST(GameServerStart, UnusableDatabaseIsReported) {
     TempFolder folder;
     ServerConfig config;
-    config.dbPath = (folder.path() / "no-such-folder" / "service.db").string();
+    // A missing folder is made; one that is a file cannot be.
+    { std::ofstream((folder.path() / "a-file").string()) << "x"; }
+    config.dbPath = (folder.path() / "a-file" / "service.db").string();
     GameServer server;
     EXPECT_FALSE(server.start(config));
     EXPECT_FALSE(server.lastError().empty());
@@ -56,28 +57,22 @@ TEST(GameServerStart, StopRightAfterStartReturns) {
     }
 }
 
-// A listener that never gets to take connections is a failed start, not a service whose
-// clients would only time out; the port and the database are let go, and a later start works.
-TEST(GameServerStart, AnAcceptLoopThatDoesNotStartIsReported) {
+// A started service takes connections at once: start returns only once the threads that
+// take them run, so a client right after it is answered, never left to time out.
+TEST(GameServerStart, AStartedServiceAnswersAtOnce) {
     TempFolder folder;
     ServerConfig config;
     config.dbPath = (folder.path() / "service.db").string();
-    // The listener is held back far longer than start waits for it.
-    config.startWaitLimitMs = 10;
-    config.beforeAcceptLoop = [] { std::this_thread::sleep_for(std::chrono::milliseconds(1000)); };
-    GameServer server;
-    EXPECT_FALSE(server.start(config));
-    EXPECT_NE(server.lastError().find("accept loop"), std::string::npos) << server.lastError();
-    EXPECT_FALSE(server.running());
-    EXPECT_EQ(server.port(), 0);
-
-    config.beforeAcceptLoop = nullptr;
-    config.startWaitLimitMs = 5000;
-    ASSERT_TRUE(server.start(config)) << server.lastError();
-    httplib::Client client("127.0.0.1", server.port());
-    auto answer = client.Get("/brev/apk/api/update");
-    ASSERT_TRUE(answer) << "the service takes connections again";
-    EXPECT_LT(answer->status, 500);
+    for (int round = 0; round < 3; ++round) {
+        GameServer server;
+        ASSERT_TRUE(server.start(config)) << server.lastError();
+        httplib::Client client("127.0.0.1", server.port());
+        client.set_connection_timeout(1);
+        client.set_read_timeout(1);
+        auto answer = client.Get("/brev/apk/api/update");
+        ASSERT_TRUE(answer) << "round " << round;
+        EXPECT_LT(answer->status, 500);
+    }
 }
 
 }  // namespace

@@ -72,8 +72,14 @@ TEST(ServerProcess, AccountsSurviveAKill) {
                              "application/json;charset=UTF-8");
         ASSERT_TRUE(add);
         ASSERT_EQ(nlohmann::json::parse(add->body)["data"], 4860);
+        // A won battle: the stamina spend, its gold, then the level.
+        ASSERT_TRUE(http.Post(("/qeno/game/api/subPower?&uid=" + uid + "&token=" + token).c_str(), "5",
+                              "application/json;charset=UTF-8"));
+        ASSERT_TRUE(http.Post(("/qeno/game/api/recharge/coin" + query).c_str(), R"({"price":0,"remark":"game pass"})",
+                              "application/json;charset=UTF-8"));
         auto level = http.Get(("/qeno/game/api/pass/save" + query + "&num=2").c_str());
         ASSERT_TRUE(level);
+        ASSERT_EQ(level->status, 200) << level->body;
         first.signal(SIGKILL);
         EXPECT_EQ(first.waitExit(), 128 + SIGKILL);
     }

@@ -16,6 +16,7 @@ TEST(CommandLine, NoArgumentsIsAWindowedDesktopRun) {
     EXPECT_EQ(r.options.width, 1280);
     EXPECT_EQ(r.options.height, 720);
     EXPECT_FALSE(r.options.headless);
+    EXPECT_FALSE(r.options.headlessSound);
     EXPECT_FALSE(r.options.seed.has_value());
     EXPECT_FALSE(r.options.fixedDt.has_value());
     EXPECT_FALSE(r.options.battleLevel.has_value());
@@ -26,6 +27,7 @@ TEST(CommandLine, EveryOptionIsRead) {
     auto r = parseCommandLine(std::vector<std::string>{
         "--data-dir", "/tmp/d", "--res-dir", "/tmp/r", "--server", "http://127.0.0.1:9000",
         "--update-server=https://updates.example/v", "--fullscreen", "--size", "1920x1080", "--headless",
+        "--headless-sound",
         "--script", "run.txt", "--record", "rec.txt", "--screenshot-dir", "shots", "--seed", "18446744073709551615",
         "--fixed-dt", "0.016667", "--mute", "--battle", "50", "--plane", "5", "--subweapon", "0"});
     ASSERT_TRUE(r.ok) << r.error;
@@ -38,6 +40,7 @@ TEST(CommandLine, EveryOptionIsRead) {
     EXPECT_EQ(o.width, 1920);
     EXPECT_EQ(o.height, 1080);
     EXPECT_TRUE(o.headless);
+    EXPECT_TRUE(o.headlessSound);
     EXPECT_EQ(o.scriptPath, "run.txt");
     EXPECT_EQ(o.recordPath, "rec.txt");
     EXPECT_EQ(o.screenshotDir, "shots");

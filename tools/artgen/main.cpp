@@ -3,11 +3,13 @@
 //   velmora-artgen --contact-sheet FILE   write one picture of every frame with its name
 //   velmora-artgen --contact-pages DIR    the same, one picture per sheet
 //   velmora-artgen --preview DIR          mock-ups of the main screens made from the frames
+//   velmora-artgen --icons DIR            the desktop icon as DIR/hicolor/NxN/apps/velmora.png
 //   --font PATH                           typeface for fixed words in pictures
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "app_icon.h"
 #include "contact_sheet.h"
 #include "preview_screens.h"
 #include "resource_tree.h"
@@ -19,13 +21,13 @@ constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/wqy/wqy-microhei
 int usage() {
   std::fprintf(stderr,
                "usage: velmora-artgen [--font PATH] [--out DIR] [--contact-sheet FILE.png]"
-               " [--contact-pages DIR] [--preview DIR]\n");
+               " [--contact-pages DIR] [--preview DIR] [--icons DIR]\n");
   return 2;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string out, contact, pages, preview, font = kDefaultFont;
+  std::string out, contact, pages, preview, icons, font = kDefaultFont;
   for (int i = 1; i < argc; ++i) {
     bool has_value = i + 1 < argc;
     if (std::strcmp(argv[i], "--out") == 0 && has_value)
@@ -36,12 +38,14 @@ int main(int argc, char** argv) {
       pages = argv[++i];
     else if (std::strcmp(argv[i], "--preview") == 0 && has_value)
       preview = argv[++i];
+    else if (std::strcmp(argv[i], "--icons") == 0 && has_value)
+      icons = argv[++i];
     else if (std::strcmp(argv[i], "--font") == 0 && has_value)
       font = argv[++i];
     else
       return usage();
   }
-  if (out.empty() && contact.empty() && pages.empty() && preview.empty()) return usage();
+  if (out.empty() && contact.empty() && pages.empty() && preview.empty() && icons.empty()) return usage();
 
   velmora::art::TextFace::load(font);
   if (!velmora::art::TextFace::face()) {
@@ -50,6 +54,10 @@ int main(int argc, char** argv) {
   }
   std::string error;
   if (!out.empty() && !velmora::art::ResourceTree::write(out, &error)) {
+    std::fprintf(stderr, "velmora-artgen: %s\n", error.c_str());
+    return 1;
+  }
+  if (!icons.empty() && !velmora::art::AppIcon::write_theme(icons, "velmora", &error)) {
     std::fprintf(stderr, "velmora-artgen: %s\n", error.c_str());
     return 1;
   }

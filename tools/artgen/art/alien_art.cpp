@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "explosion_painter.h"
 #include "names.h"
 #include "sheets.h"
 #include "widgets.h"
@@ -12,9 +13,9 @@
 namespace velmora::art {
 namespace {
 constexpr double kPi = 3.14159265358979323846;
-constexpr int kExplodeFrames = 12;
+constexpr int kExplodeFrames = 14;
 constexpr int kHurtFrames = 6;
-constexpr int kExplodeSize = 160;
+constexpr int kExplodeSize = 144;
 constexpr int kHurtSize = 96;
 
 void eye(Canvas& c, double x, double y, double r, const Rgba& iris) {
@@ -173,52 +174,49 @@ void alien_bg(Canvas& c) {
   c.stroke(pal::white.with_alpha(0.07), 2);
 }
 
-// Hurt flash: a white-hot ring that bursts outward and fades.
+// Hurt flash: a white-hot flash on the alien's background with a few sparks flying off;
+// it lasts a tenth of a second, so many hits a second each show.
 void hurt_frame(Canvas& c, int n) {
   double t = (n - 1.0) / (kHurtFrames - 1.0);
-  double w = c.width(), h = c.height();
-  double r = w * (0.18 + 0.28 * t);
-  c.light(w / 2, h / 2, r * 1.3, pal::white.with_alpha(0.75 * (1 - t)));
-  c.circle(w / 2, h / 2, r);
-  c.stroke(hex(0xfff3b0, 0.9 * (1 - t * 0.8)), 6 * (1 - t) + 1.5);
-  for (int i = 0; i < 6; ++i) {
-    double a = i * kPi / 3 + t * 0.6;
-    Widgets::sparkle(c, w / 2 + std::cos(a) * r * 1.1, h / 2 + std::sin(a) * r * 1.1, 7 * (1 - t) + 2,
-              pal::focus);
+  double w = c.width(), h = c.height(), cx = w / 2, cy = h / 2;
+  double fade = 1 - t;
+  c.light(cx, cy, w * (0.36 + 0.12 * t), hex(0xffd23f, 0.9 * fade * fade));
+  c.light(cx, cy, w * (0.22 + 0.06 * t), pal::white.with_alpha(std::min(1.0, 1.6 * fade * fade)));
+  cairo_t* cr = c.cr();
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  // Five sparks at uneven angles, so the hit never looks like a badge.
+  const double angles[] = {0.3, 1.5, 2.4, 3.7, 5.1};
+  const double speeds[] = {1.0, 0.8, 0.95, 0.75, 0.9};
+  for (int i = 0; i < 5; ++i) {
+    double ux = std::cos(angles[i]), uy = std::sin(angles[i]);
+    double head = w * (0.14 + 0.32 * speeds[i] * std::sqrt(t)), tail = head - w * 0.12 * (1 - 0.5 * t);
+    cairo_new_path(cr);
+    cairo_move_to(cr, cx + ux * std::max(0.0, tail), cy + uy * std::max(0.0, tail));
+    cairo_line_to(cr, cx + ux * head, cy + uy * head);
+    c.stroke(hex(0xff9a1f, 0.85 * fade), 5, true);
+    c.stroke(pal::white.with_alpha(fade), 2.2);
   }
 }
 
-// Explosion: a fireball that swells, breaks into debris and smoke, then fades.
-void explode_frame(Canvas& c, int n) {
-  double t = (n - 1.0) / (kExplodeFrames - 1.0);
-  double s = c.width();
-  double cx = s / 2, cy = s / 2;
-  double fade = t < 0.5 ? 1.0 : 1.0 - (t - 0.5) / 0.5;
-  double r = s * (0.12 + 0.32 * std::sqrt(t));
-  // Smoke.
-  for (int i = 0; i < 7; ++i) {
-    double a = i * 2 * kPi / 7 + 0.4;
-    double d = r * (0.5 + 0.4 * t);
-    c.circle(cx + std::cos(a) * d, cy + std::sin(a) * d, r * 0.45);
-    c.fill(hex(0x3a2a40, 0.55 * fade * t));
-  }
-  // Fireball.
-  c.circle(cx, cy, r);
-  c.fill_radial(hex(0xffffff, fade), hex(0xff5a00, 0.0), cx, cy, r, false);
-  c.circle(cx, cy, r * 0.8);
-  c.fill_radial(hex(0xfff59d, fade), hex(0xff8a1f, 0.6 * fade), cx, cy, r * 0.8);
-  // Shock ring.
-  c.circle(cx, cy, r * 1.15);
-  c.stroke(hex(0x19f0ff, 0.8 * fade), 3 + 4 * (1 - t));
-  // Debris shards.
-  for (int i = 0; i < 10; ++i) {
-    double a = i * 2 * kPi / 10 + (i % 3) * 0.2;
-    double d = r * (0.6 + 0.9 * t) + (i % 4) * 4;
-    double x = cx + std::cos(a) * d, y = cy + std::sin(a) * d;
-    c.star(x, y, 7 * fade + 2, 3 * fade + 1, 4, a);
-    c.fill(hex(0xffd23f, fade));
-  }
+// Explosion: see ExplosionPainter; an alien's burst is warm, with dark scorched chunks.
+const ExplosionStyle& alien_explosion() {
+  static const ExplosionStyle style = [] {
+    ExplosionStyle s;
+    s.frames = kExplodeFrames;
+    s.seed = 7;
+    s.lumps = 7;
+    s.sparks = 14;
+    s.debris = 7;
+    s.reach = 0.44;
+    s.fire = 0.25;
+    s.debris_colours = {hex(0x4a2a3a), hex(0x6b3a2a), hex(0x3a2a4a)};
+    s.ring = hex(0xfff3d0);
+    return s;
+  }();
+  return style;
 }
+
+void explode_frame(Canvas& c, int n) { ExplosionPainter::paint(c, alien_explosion(), n); }
 }  // namespace
 
 void draw_alien_sheet(ArtBook& book) {

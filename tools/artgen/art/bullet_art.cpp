@@ -13,56 +13,74 @@ constexpr int kFrames = 3;
 constexpr int kBeamWidth = 96;
 constexpr int kBeamHeight = 1080;  // as tall as the screen
 
+// A short trail of light behind a shot flying up the screen: it tapers from the body's
+// width at `from` to a point at the frame's bottom edge and fades as it goes.
+void trail(Canvas& c, double from, double width, const Rgba& col) {
+  double w = c.width(), h = c.height();
+  c.polygon({{w / 2 - width / 2, from}, {w / 2 + width / 2, from}, {w / 2, h}});
+  c.fill_vertical(col.with_alpha(0.95), col.with_alpha(0.05), from, h);
+  c.polygon({{w / 2 - width / 4, from}, {w / 2 + width / 4, from}, {w / 2, from + (h - from) * 0.8}});
+  c.fill_vertical(pal::white.with_alpha(0.95), pal::white.with_alpha(0.1), from, from + (h - from) * 0.8);
+}
+
 // Plane 1: twin cyan bolts.
 void bolt(Canvas& c, int n) {
   double w = c.width(), h = c.height();
-  c.rounded_rect(w * 0.2, 2, w * 0.6, h - 4, w * 0.3);
-  c.fill_vertical(pal::cyan.with_alpha(0.9), pal::cyan.with_alpha(0.0), 0, h);
-  c.rounded_rect(w * 0.36, 4, w * 0.28, h * (0.55 + 0.1 * n), w * 0.14);
+  trail(c, h * 0.45, w * 0.5, pal::cyan);
+  c.light(w / 2, h * 0.3, w * 0.5, pal::cyan.with_alpha(0.7));
+  c.rounded_rect(w * 0.25, 2, w * 0.5, h * 0.55, w * 0.25);
+  c.fill_vertical(pal::cyan, pal::cyan.with_alpha(0.3), 0, h * 0.55);
+  c.rounded_rect(w * 0.37, 4, w * 0.26, h * (0.34 + 0.05 * n), w * 0.13);
   c.fill(pal::white);
 }
 
 // Plane 2: green needles.
 void needle(Canvas& c, int n) {
   double w = c.width(), h = c.height();
-  c.light(w / 2, h * 0.35, w * 0.6, pal::lime.with_alpha(0.6));
-  c.polygon({{w / 2, 1}, {w * 0.85, h * 0.4}, {w / 2, h - 1}, {w * 0.15, h * 0.4}});
-  c.fill_vertical(pal::white, pal::lime, 0, h, true);
-  c.stroke(hex(0x1b5e20), 1.5);
-  c.circle(w / 2, h * 0.38, w * (0.1 + 0.03 * n));
+  c.light(w / 2, h * 0.32, w * 0.5, pal::lime.with_alpha(0.9));
+  c.polygon({{w / 2, 1}, {w * 0.85, h * 0.32}, {w / 2, h * 0.7}, {w * 0.15, h * 0.32}});
+  c.fill_vertical(pal::white, pal::lime, 0, h * 0.7, true);
+  c.stroke(hex(0x1b5e20), 1.2);
+  // The trail runs on from the body's lower half, over its outline.
+  trail(c, h * 0.42, w * 0.42, pal::lime);
+  c.circle(w / 2, h * 0.3, w * (0.1 + 0.03 * n));
   c.fill(pal::white);
 }
 
 // Plane 3: orange flame drops.
 void flame(Canvas& c, int n) {
   double w = c.width(), h = c.height();
+  trail(c, h * 0.55, w * 0.55, hex(0xff7a12));
+  c.light(w / 2, h * 0.4, w * 0.5, hex(0xff8a1f, 0.75));
   cairo_t* cr = c.cr();
   cairo_new_path(cr);
   cairo_move_to(cr, w / 2, 1);
-  cairo_curve_to(cr, w * 0.95, h * 0.45, w * 0.85, h * 0.98, w / 2, h - 1);
-  cairo_curve_to(cr, w * 0.15, h * 0.98, w * 0.05, h * 0.45, w / 2, 1);
-  c.fill_radial(pal::white, hex(0xff5a00, 0.9), w / 2, h * 0.62, h * 0.55);
-  c.circle(w / 2, h * 0.62, w * (0.16 + 0.03 * n));
+  cairo_curve_to(cr, w * 0.88, h * 0.32, w * 0.8, h * 0.7, w / 2, h * 0.72);
+  cairo_curve_to(cr, w * 0.2, h * 0.7, w * 0.12, h * 0.32, w / 2, 1);
+  c.fill_radial(pal::white, hex(0xff5a00, 0.9), w / 2, h * 0.45, h * 0.4);
+  c.circle(w / 2, h * 0.45, w * (0.14 + 0.03 * n));
   c.fill(hex(0xfff9c4));
 }
 
 // Plane 4: violet plasma orbs, saturated so the ring of them reads against deep space.
 void orb(Canvas& c, int n) {
   double s = c.width();
-  c.light(s / 2, s / 2, s / 2, hex(0xb26bff, 1.0));
-  c.circle(s / 2, s / 2, s * (0.28 + 0.02 * n));
-  c.fill_radial(pal::white, hex(0x9b3cff), s / 2, s / 2, s * 0.32, true);
+  trail(c, s * 0.5, s * 0.4, hex(0xb26bff));
+  c.light(s / 2, s * 0.42, s * 0.42, hex(0xb26bff, 1.0));
+  c.circle(s / 2, s * 0.42, s * (0.22 + 0.02 * n));
+  c.fill_radial(pal::white, hex(0x9b3cff), s / 2, s * 0.42, s * 0.26, true);
   c.stroke(hex(0xf0e0ff), 2);
-  c.circle(s / 2, s / 2, s * 0.12);
+  c.circle(s / 2, s * 0.42, s * 0.1);
   c.fill(pal::white);
 }
 
-// Plane 5: golden star shards.
+// Plane 5: golden star shards (their path bends, so the trail is kept short).
 void shard(Canvas& c, int n) {
   double w = c.width(), h = c.height();
-  c.light(w / 2, h / 2, w * 0.6, pal::gold.with_alpha(0.7));
-  c.star(w / 2, h / 2, h * 0.45, h * 0.16, 4, n * 0.2);
-  c.fill_vertical(pal::white, pal::gold, 0, h, true);
+  trail(c, h * 0.6, w * 0.35, pal::gold);
+  c.light(w / 2, h * 0.4, w * 0.5, pal::gold.with_alpha(0.8));
+  c.star(w / 2, h * 0.4, h * 0.36, h * 0.13, 4, n * 0.2);
+  c.fill_vertical(pal::white, pal::gold, 0, h * 0.8, true);
   c.stroke(hex(0x8a4b00), 1.5);
 }
 

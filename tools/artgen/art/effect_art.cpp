@@ -1,6 +1,7 @@
 // The "effect" sheet: the craft's explosion, its exhaust flame and the shield bubble.
 #include <cmath>
 
+#include "explosion_painter.h"
 #include "names.h"
 #include "sheets.h"
 #include "widgets.h"
@@ -8,8 +9,8 @@
 namespace velmora::art {
 namespace {
 constexpr double kPi = 3.14159265358979323846;
-constexpr int kExplodeFrames = 12;
-constexpr int kExplodeSize = 200;
+constexpr int kExplodeFrames = 13;
+constexpr int kExplodeSize = 188;
 constexpr int kTailFrames = 8;
 constexpr int kTailW = 44;
 constexpr int kTailH = 92;
@@ -35,41 +36,39 @@ void flame(Canvas& c, double length, double width, double heat) {
 void tail_frame(Canvas& c, int n) {
   // Flicker: lengths follow a fixed uneven pattern rather than a smooth cycle.
   const double lengths[kTailFrames] = {0.78, 0.95, 0.7, 1.0, 0.82, 0.92, 0.74, 0.88};
-  flame(c, c.height() * lengths[(n - 1) % kTailFrames], c.width() * 0.8, 1.0);
+  double w = c.width(), h = c.height(), len = h * lengths[(n - 1) % kTailFrames];
+  // A glow round the nozzle and sparks shed down the trail make the engine read as light.
+  c.light(w / 2, w * 0.5, w * 0.5, pal::cyan.with_alpha(0.7));
+  flame(c, len * 0.9, w * 0.7, 1.0);
+  for (int i = 0; i < 3; ++i) {
+    double y = len * (0.55 + 0.17 * i) + ((n * 7 + i * 5) % 9);
+    double x = w / 2 + ((n * 3 + i * 7) % 11 - 5) * 1.2;
+    if (y > h - 3) continue;
+    c.light(x, y, 3.5 - i * 0.6, hex(0xe0fdff, 0.9 - 0.2 * i));
+  }
 }
 
-void craft_explosion(Canvas& c, int n) {
-  double t = (n - 1.0) / (kExplodeFrames - 1.0);
-  double s = c.width(), cx = s / 2, cy = s / 2;
-  double fade = t < 0.45 ? 1.0 : 1.0 - (t - 0.45) / 0.55;
-  double r = s * (0.1 + 0.34 * std::sqrt(t));
-  for (int i = 0; i < 9; ++i) {
-    double a = i * 2 * kPi / 9;
-    double d = r * (0.45 + 0.5 * t);
-    c.circle(cx + std::cos(a) * d, cy + std::sin(a) * d, r * 0.42);
-    c.fill(hex(0x2a2238, 0.6 * fade * t));
-  }
-  c.circle(cx, cy, r);
-  c.fill_radial(hex(0xffffff, fade), hex(0xff3d00, 0.0), cx, cy, r);
-  c.circle(cx, cy, r * 0.75);
-  c.fill_radial(hex(0xfffde7, fade), hex(0xffa000, 0.7 * fade), cx, cy, r * 0.75);
-  c.circle(cx, cy, r * 1.2);
-  c.stroke(hex(0xffffff, 0.7 * fade), 2 + 6 * (1 - t));
-  c.circle(cx, cy, r * 1.35);
-  c.stroke(hex(0x19f0ff, 0.5 * fade), 2 + 3 * (1 - t));
-  // Hull fragments flying out.
-  for (int i = 0; i < 8; ++i) {
-    double a = i * 2 * kPi / 8 + 0.3;
-    double d = r * (0.5 + 1.0 * t);
-    c.save();
-    c.translate(cx + std::cos(a) * d, cy + std::sin(a) * d);
-    c.rotate_deg(i * 40 + t * 200);
-    c.polygon({{-8, -4}, {9, -6}, {6, 6}, {-6, 5}});
-    c.fill(hex(0x90a4ae, fade), true);
-    c.stroke(hex(0xff8a1f, fade), 1.5);
-    c.restore();
-  }
+// The craft's explosion is bigger and wilder than an alien's: more fire, more sparks and
+// pieces of the craft itself (silver hull plates, dark frame, cyan canopy glass) under a
+// cyan shock ring in the colour of its engine and shield.
+const ExplosionStyle& craft_explosion_style() {
+  static const ExplosionStyle style = [] {
+    ExplosionStyle s;
+    s.frames = kExplodeFrames;
+    s.seed = 3;
+    s.lumps = 8;
+    s.sparks = 24;
+    s.debris = 14;
+    s.reach = 0.48;
+    s.fire = 0.27;
+    s.debris_colours = {hex(0xdfe6ee), hex(0x19f0ff), hex(0x90a4ae), hex(0x263238), hex(0xffffff)};
+    s.ring = pal::cyan;
+    return s;
+  }();
+  return style;
 }
+
+void craft_explosion(Canvas& c, int n) { ExplosionPainter::paint(c, craft_explosion_style(), n); }
 
 void shield(Canvas& c) {
   double s = c.width(), cx = s / 2, cy = s / 2, r = s * 0.46;

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <vector>
 
+#include "mix_levels.h"
 #include "sound_effects.h"
 
 namespace velmora::art {
@@ -146,7 +147,8 @@ SoundBuffer make_music_loop() {
       for (int i = 0; i < 4; ++i) snare(b, t0 + 3 * kBeat + i * kSixteenth, 0.12 + 0.04 * i);
   }
   b.soften(7500);
-  b.normalize(0.78);
+  b.saturate(levels::kTrackDrive);
+  b.scale_to_rms(levels::kTrackRms);
   return b;
 }
 

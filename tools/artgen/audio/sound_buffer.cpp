@@ -125,6 +125,52 @@ void SoundBuffer::normalize(double peak) {
   for (float& s : samples_) s *= k;
 }
 
+double SoundBuffer::peak() const {
+  float loudest = 0;
+  for (float s : samples_) loudest = std::max(loudest, std::abs(s));
+  return loudest;
+}
+
+double SoundBuffer::rms() const {
+  if (samples_.empty()) return 0;
+  double sum = 0;
+  for (float s : samples_) sum += static_cast<double>(s) * s;
+  return std::sqrt(sum / static_cast<double>(samples_.size()));
+}
+
+double SoundBuffer::loudest_rms(double window) const {
+  std::size_t w = std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(window * kRate)));
+  if (samples_.size() <= w) return rms();
+  double sum = 0, best = 0;
+  for (std::size_t i = 0; i < samples_.size(); ++i) {
+    sum += static_cast<double>(samples_[i]) * samples_[i];
+    if (i >= w) sum -= static_cast<double>(samples_[i - w]) * samples_[i - w];
+    if (i + 1 >= w) best = std::max(best, sum);
+  }
+  return std::sqrt(std::max(0.0, best) / static_cast<double>(w));
+}
+
+void SoundBuffer::scale_to_loudness(double level, double window) {
+  double now = loudest_rms(window);
+  if (now <= 0) return;
+  float k = static_cast<float>(level / now);
+  for (float& s : samples_) s *= k;
+}
+
+void SoundBuffer::scale_to_rms(double level) {
+  double now = rms();
+  if (now <= 0) return;
+  float k = static_cast<float>(level / now);
+  for (float& s : samples_) s *= k;
+}
+
+void SoundBuffer::saturate(double drive) {
+  double top = peak();
+  if (top <= 0 || drive <= 0) return;
+  double k = top / std::tanh(drive);
+  for (float& s : samples_) s = static_cast<float>(k * std::tanh(drive * s / top));
+}
+
 void SoundBuffer::soften(double cutoff_hz) {
   if (samples_.empty()) return;
   double k = 1.0 - std::exp(-2 * kPi * cutoff_hz / kRate);

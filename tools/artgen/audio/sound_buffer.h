@@ -41,6 +41,7 @@ struct Noise {
 class SoundBuffer {
  public:
   static constexpr int kRate = 44100;
+  static constexpr double kLoudnessWindow = 0.05;  // seconds
 
   SoundBuffer(double seconds, bool looping);
 
@@ -48,11 +49,24 @@ class SoundBuffer {
   void add(const Noise& n);
   // Scales the whole buffer so that its loudest sample is at `peak` (below full scale).
   void normalize(double peak);
+  // Scales the whole buffer so that its loudest stretch of `window` seconds has this RMS
+  // level: how loud an effect sounds while it plays, whatever its length.
+  void scale_to_loudness(double rms, double window = kLoudnessWindow);
+  // Scales the whole buffer to this RMS level over its full length (the looping track).
+  void scale_to_rms(double rms);
+  // Rounds off the tallest peaks (tanh), keeping their sign and the quiet parts as they
+  // were: `drive` 1 barely bends, 3 squeezes the loudest third of the range hard. The
+  // buffer's peak stays where it was, so call it before scaling.
+  void saturate(double drive);
   // Gentle low-pass over the whole buffer; takes the edge off raw square waves.
   void soften(double cutoff_hz);
 
   const std::vector<float>& samples() const { return samples_; }
   double seconds() const { return static_cast<double>(samples_.size()) / kRate; }
+  double peak() const;
+  double rms() const;
+  // RMS of the loudest stretch of `window` seconds.
+  double loudest_rms(double window = kLoudnessWindow) const;
 
  private:
   void put(long index, double value);

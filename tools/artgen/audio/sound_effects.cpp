@@ -1,10 +1,16 @@
 #include "sound_effects.h"
 
+#include "mix_levels.h"
+
 namespace velmora::art {
 namespace {
 
-// Effects stay well under full scale so nothing clips after MP3 encoding.
-constexpr double kEffectPeak = 0.8;
+// Each effect is rounded off a little (its loudness then costs less headroom) and set to
+// its loudness in the mix.
+void level(SoundBuffer& b, double drive, double loudness) {
+  b.saturate(drive);
+  b.scale_to_loudness(loudness);
+}
 // The shot plays on every volley (up to seven a second), so it is a quick, soft chirp.
 constexpr double kShotSeconds = 0.09;
 
@@ -14,7 +20,7 @@ SoundBuffer shot() {
              .duty = 0.25, .volume = 0.35, .attack = 0.002, .release = 0.03});
   b.add(Noise{.start = 0, .length = 0.02, .volume = 0.12, .release = 0.02, .tone = 0.5});
   b.soften(9000);
-  b.normalize(0.45);
+  level(b, 1.5, levels::kShotLoudness);
   return b;
 }
 
@@ -25,7 +31,7 @@ SoundBuffer explosion() {
   b.add(Tone{.start = 0, .length = 0.25, .freq = 140, .freq_end = 38, .wave = Wave::Sine,
              .volume = 0.7, .attack = 0.002, .release = 0.3});
   b.soften(7000);
-  b.normalize(kEffectPeak);
+  level(b, 2.0, levels::kExplosionLoudness);
   return b;
 }
 
@@ -37,7 +43,7 @@ SoundBuffer add_gold() {
   b.add(Tone{.start = 0.055, .length = 0.12, .freq = 1318.5, .wave = Wave::Square, .duty = 0.5,
              .volume = 0.3, .attack = 0.002, .decay = 0.1, .sustain = 0.4, .release = 0.12});
   b.soften(8000);
-  b.normalize(0.7);
+  level(b, 1.2, levels::kGoldLoudness);
   return b;
 }
 
@@ -51,7 +57,7 @@ SoundBuffer prop_good() {
   b.add(Tone{.start = 0.24, .length = 0.12, .freq = 2093, .wave = Wave::Triangle, .volume = 0.25,
              .release = 0.15, .vibrato = 0.3, .vibrato_rate = 12});
   b.soften(9000);
-  b.normalize(kEffectPeak);
+  level(b, 1.2, levels::kItemLoudness);
   return b;
 }
 
@@ -63,7 +69,7 @@ SoundBuffer prop_bad() {
   b.add(Tone{.start = 0, .length = 0.35, .freq = 233, .freq_end = 164.8, .wave = Wave::Square,
              .duty = 0.3, .volume = 0.2, .attack = 0.005, .release = 0.18});
   b.soften(3000);
-  b.normalize(kEffectPeak);
+  level(b, 1.2, levels::kItemLoudness);
   return b;
 }
 
@@ -83,7 +89,7 @@ SoundBuffer game_win() {
   b.add(Tone{.start = 0.42, .length = 0.7, .freq = 659.25, .wave = Wave::Square, .duty = 0.5,
              .volume = 0.12, .release = 0.3});
   b.soften(8000);
-  b.normalize(kEffectPeak);
+  level(b, 1.2, levels::kEndLoudness);
   return b;
 }
 
@@ -98,7 +104,7 @@ SoundBuffer game_faile() {
   b.add(Tone{.start = 0.78, .length = 0.6, .freq = 92.5, .wave = Wave::Triangle, .volume = 0.45,
              .release = 0.3});
   b.soften(6000);
-  b.normalize(kEffectPeak);
+  level(b, 1.2, levels::kEndLoudness);
   return b;
 }
 
