@@ -80,6 +80,8 @@ protected:
         config.dbPath = folder_ + "/service.db";
         config.clock = serverClock_;
         config.threads = 4;
+        // Gold packages bought in a test stand for paid ones (no payment receipt reaches it).
+        config.acceptUnverifiedPayments = true;
         started_ = service_.start(config);
         faulty_.forwardTo(service_.baseUrl());
         net::setServiceUrls(faulty_.baseUrl(), faulty_.baseUrl(), faulty_.baseUrl());
@@ -125,9 +127,13 @@ protected:
         start(*HttpRequest::create(context_), [&done](const HttpResult& r) { done = r.result == HTTP_REQUEST_SUCCESS; });
         return settle() && done;
     }
-    // Raises the passed level on the service, one won level at a time, as battles would.
+    // Raises the passed level on the service one won battle at a time, as play would: the
+    // stamina spent, the win's gold and stamina, the level saved.
     void reachLevel(int level) {
         for (int l = globalData->getCurLevel() + 1; l <= level; ++l) {
+            ASSERT_TRUE(direct([](HttpRequest& r, HttpCallback cb) { r.startSubPhyRequest(5, cb); })) << l;
+            ASSERT_TRUE(direct([](HttpRequest& r, HttpCallback cb) { r.startAddGoldRequest(1, "game pass", cb); })) << l;
+            ASSERT_TRUE(direct([](HttpRequest& r, HttpCallback cb) { r.startAddPhyRequest(5, "game pass", cb); })) << l;
             globalData->setCurLevel(l);
             ASSERT_TRUE(direct([](HttpRequest& r, HttpCallback cb) { r.uploadPassLevel(cb); })) << l;
         }

@@ -90,6 +90,7 @@ TEST_P(BuyingAtLevel, SendsTheLevelsPriceThenGrantsTwentyOnce) {
     buyGoldPackage();
     const int gold = globalData->getPlayerGold();
     const int stamina = globalData->getPlayerAP();
+    faulty_.clearRequests();
     openBox();
     EXPECT_TRUE(box_->goldEnough());
     EXPECT_EQ(box_->identifier(), 1009);
