@@ -175,3 +175,39 @@ TEST_F(StaminaTimer, AFailedRefreshReachesTheHubOnlyWhileItIsShown) {
 
 }  // namespace
 }  // namespace velmora::hubtest
+
+namespace velmora::hubtest {
+namespace {
+
+// The hub hands the failure to its own flow: the network-error box opens for the refresh,
+// OK sends it again through the flow, and a box that is open is never stacked.
+TEST_F(StaminaTimer, FailedRefreshOpensTheHubsNetworkErrorBoxWhoseOkRefreshesAgain) {
+    std::weak_ptr<RequestFlow> flow = stage_->flow;
+    int offered = 0;
+    timer_->onRefreshFailed(ownerOf(stage_.get()), [flow, &offered] {
+        auto f = flow.lock();
+        if (f && f->offerRetry("stamina refresh",
+                               [](HttpRequest& r, HttpCallback done, bool) { r.startGetUserInfoRequest(done); }, {}))
+            ++offered;
+    });
+    faulty_.clearRequests();
+    faulty_.queue(kUserInfo, std::vector<Reply>(2 * kAttempts, Reply::http(500)));
+    timer_->startGetPhy();
+    timer_->startGetPhy();  // a second failure while the box shows
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(offered, 1);
+    auto box = retryBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(std::dynamic_pointer_cast<Label>(box->getLabel(DialogLayer::kMessageTag))->getString(), kNetErrorText);
+    globalData->savePlayerAP(3);  // stale: the refresh brings the service's 60 back
+    key(KeyCode::Center);
+    ASSERT_TRUE(settle());
+    EXPECT_FALSE(retryBox());
+    EXPECT_FALSE(stage_->flow->pending());
+    EXPECT_EQ(faulty_.requestsTo(kUserInfo).size(), static_cast<size_t>(2 * kAttempts) + 1);
+    EXPECT_EQ(globalData->getPlayerAP(), 60);
+    EXPECT_EQ(stage_->cancels, 0);
+}
+
+}  // namespace
+}  // namespace velmora::hubtest
