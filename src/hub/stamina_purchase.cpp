@@ -17,20 +17,6 @@ constexpr int kAnalyticsStamina = 12;
 constexpr int kAnalyticsBuying = 2;
 constexpr int kAnalyticsGranted = 3;
 
-// A purchase answered with a code that is neither "bought" nor "gold short" is a failure
-// of the service: the network-error box offers the same purchase again.
-HttpCallback failUnknownCodes(HttpCallback done) {
-    return [done = std::move(done)](const HttpResult& result) {
-        if (result.result == HTTP_REQUEST_SUCCESS && result.code != kServiceCodeOk &&
-            result.code != kServiceCodeRefused) {
-            log::warn("StaminaPurchase: the purchase was answered with code " + std::to_string(result.code));
-            done(HttpResult{});
-            return;
-        }
-        done(result);
-    };
-}
-
 }  // namespace
 
 void StaminaPurchase::buy(const Hooks& hooks, int price) {
@@ -38,11 +24,17 @@ void StaminaPurchase::buy(const Hooks& hooks, int price) {
     hooks.send(
         "stamina purchase",
         [price](HttpRequest& r, HttpCallback done, bool again) {
-            r.startBuyPropRequest(kItem, price, 1, failUnknownCodes(std::move(done)), again);
+            r.startBuyPropRequest(kItem, price, 1, std::move(done), again);
         },
         [hooks](const HttpResult& result) {
             if (result.code == kServiceCodeRefused) {
                 if (hooks.showTips) hooks.showTips(kGoldShortTips);
+                return;
+            }
+            // Any other refusal would come back the same to the same request: no retry box.
+            if (result.code != kServiceCodeOk) {
+                log::warn("StaminaPurchase: the purchase was answered with code " + std::to_string(result.code));
+                if (hooks.showTips) hooks.showTips(kPurchaseRefusedTips);
                 return;
             }
             const int gold = result.data.value_or(globalData ? globalData->getPlayerGold() : 0);

@@ -3,7 +3,9 @@
 // price, then the grant of the 20 points ("buy phy"), each through the hub's request flow.
 // The service takes the gold once and grants once: OK on the network-error box resends
 // the failed step with its own body and request id; after a paid purchase whose grant
-// failed, OK resends the grant, never the purchase. The battle does not start by itself:
+// failed, OK resends the grant, never the purchase. A purchase refused for another reason
+// than gold (any code but 200 and 400) shows a tips box, as the hub's other purchases do:
+// the same request would get the same answer. The battle does not start by itself:
 // the player presses start again.
 #include <functional>
 #include <memory>
@@ -24,6 +26,7 @@ public:
     static constexpr int kGrantPoints = 20;
     static constexpr float kSuccessBoxSeconds = 2.0f;
     static constexpr const char* kGoldShortTips = "You gold are not enough to buy the weapon";
+    static constexpr const char* kPurchaseRefusedTips = "购买失败，请稍后再试";
 
     struct Hooks {
         SendHubRequest send;

@@ -188,6 +188,17 @@ TEST_F(StaminaBox, RefusedPurchaseShowsTheTipsAndGrantsNothing) {
     EXPECT_TRUE(ledgerRows("体力", "coin").empty());
 }
 
+TEST_F(StaminaBox, PurchaseRefusedForAnotherReasonShowsTipsNotARetryLoop) {
+    buyGoldPackage();
+    faulty_.queue(kBuy, {Reply::json(R"({"code":500,"msg":"busy"})")});
+    openBox();
+    key(KeyCode::Center);
+    ASSERT_TRUE(settle());
+    EXPECT_FALSE(retryBox());
+    EXPECT_EQ(stage_->calls, (std::vector<std::string>{"tips 购买失败，请稍后再试"}));
+    EXPECT_TRUE(faulty_.requestsTo(kGrant).empty());
+}
+
 TEST_F(StaminaBox, GoldShortOkOpensTheGoldPackagesAndBackCloses) {
     openBox();  // 60 gold: short
     key(KeyCode::Down);
