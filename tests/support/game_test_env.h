@@ -51,7 +51,7 @@ public:
     static constexpr double kTick = 1.0 / 60.0;
     // Long enough for the splash's 0.01 s wait and the scene change after it.
     static constexpr double kPastSplash = 0.1;
-    // 2026-12-23 08:00:00 UTC: a fixed day, so calendar rules are the same on every run.
+    // 2026-12-22 08:00:00 UTC: a fixed day, so calendar rules are the same on every run.
     static constexpr int64_t kDefaultStartTime = 1797926400;
 
     struct Options {
