@@ -64,7 +64,12 @@ public:
     // one the callback always runs. cancel() is final: the instance's callbacks never run
     // again, while the transfers already out still land and still update the profile.
     HttpRequest& ownedBy(AnswerOwner owner);
-    void cancel() { ticket_.cancel(); }
+    // The callback goes at once: it may hold whoever waits (a request flow holds this
+    // instance in turn), and it would never run again anyway.
+    void cancel() {
+        ticket_.cancel();
+        callback = nullptr;
+    }
     bool cancelled() const { return ticket_.cancelled(); }
     const AnswerTicket& ticket() const { return ticket_; }
 

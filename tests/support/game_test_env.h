@@ -62,6 +62,8 @@ public:
         bool onHost = true;
         bool embeddedServer = false;
         bool drawPixels = false;
+        // The client's transport (a recording or faulty twin); default: libcurl. Not owned.
+        HttpTransport* http = nullptr;
         std::string screenshotDir;     // default: the build tree
         std::string resDir;            // default: the build tree's generated res/
         shell::LaunchOptions launch;   // anything else of the command line (--battle ...)
@@ -169,6 +171,7 @@ private:
         overrides.services.store = &store_;
         overrides.services.audio = &audio_;
         overrides.services.host = &host_;
+        overrides.services.http = options_.http;
         overrides.embeddedServer = options_.embeddedServer;
         overrides.drawPixels = options_.drawPixels;
         runtime_ = std::make_unique<shell::GameRuntime>(launch, overrides);
