@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "engine/geometry.h"
-#include "engine/node.h"
+#include "hub/hub_panels.h"
 
 namespace velmora {
 class Clock;
@@ -24,7 +24,7 @@ class Sprite;
 
 namespace velmora::hub {
 
-class AutoAddGoldNode : public Node {
+class AutoAddGoldNode : public AccruedGoldPanel {
 public:
     static constexpr float kEdgeGap = 10.0f;
     static constexpr float kStepSeconds = 5.0f;
@@ -35,10 +35,10 @@ public:
     static std::shared_ptr<AutoAddGoldNode> create(GlobalData& profile);
 
     // The focus frame on or off.
-    void setFocus(bool focused);
-    bool hasFocus() const { return focused_; }
+    void setFocus(bool focused) override;
+    bool hasFocus() const override { return focused_; }
     // The background's rectangle in the parent's space, for the hub's touch test.
-    Rect getBoundSize() const;
+    Rect getBoundSize() const override;
 
     void update(float dt) override;
 
