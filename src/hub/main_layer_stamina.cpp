@@ -16,6 +16,7 @@
 #include "hub/stamina_display.h"
 #include "hub/stamina_purchase.h"
 #include "model/global_data.h"
+#include "shop/gold_set_meal_layer.h"
 #include "model/process_state.h"
 #include "net/http_request.h"
 #include "platform/log.h"
@@ -28,7 +29,8 @@ constexpr int kAnalyticsBuyGold = 9;
 constexpr int kBuyGoldForStamina = 3;
 constexpr int kBuyGoldShown = 1;
 constexpr const char* kStaminaDisplayKey = "MainLayer.staminaDisplay";
-constexpr const char* kGoldPackagesClosed = "金币套餐暂未开放";
+// The gold packages opened for stamina are source 3.
+constexpr int kGoldPackagesForStamina = 3;
 
 }  // namespace
 
@@ -131,13 +133,28 @@ void MainLayer::doThisByPhyNotEnoughDoBuyGold() {
     showPhyNotEnoughGoldSetMealLayer();
 }
 
-// Gold packages opened from the stamina box (416, source 3): a purchase there runs
-// hideLayer and setGoldCountLabel with the profile's gold, Back runs hideLayer; either way
-// the hub is back with the focus on the start button. Until the packages screen is on
-// main: a tips box whose OK brings the hub back the same way.
+// Gold packages opened from the stamina box (416, source 3): a purchase there closes them
+// and shows the profile's gold, Back closes them; either way the hub is back with the focus
+// on the start button, and the stamina box is not opened again.
 void MainLayer::showPhyNotEnoughGoldSetMealLayer() {
-    log::info("MainLayer: the gold packages (source 3) would open here");
-    showCommonTips(kGoldPackagesClosed);
+    if (shownLayerTag() != kNoChild) hideLayer();
+    if (!getChildByTag(LAYER_GOLD_SET_MEAL_STAMINA)) {
+        std::weak_ptr<MainLayer> weak = weakSelf();
+        GoldSetMealOutcome outcome;
+        outcome.onEvent = [weak](int) {
+            auto self = weak.lock();
+            if (!self) return;
+            self->hideLayer();
+            if (globalData) self->setGoldCountLabel(globalData->getPlayerGold());
+        };
+        outcome.onBack = [weak] {
+            if (auto self = weak.lock()) self->hideLayer();
+        };
+        auto screen = GoldSetMealLayer::createLayer(std::move(outcome), kGoldPackagesForStamina);
+        screen->setVisible(false);
+        addHubChild(screen, LAYER_GOLD_SET_MEAL_STAMINA, DIALOG_ZORDER);
+    }
+    showLayerByTag(LAYER_GOLD_SET_MEAL_STAMINA);
 }
 
 // ---- accrued gold

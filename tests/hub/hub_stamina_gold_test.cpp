@@ -16,6 +16,7 @@
 #include "model/global_data.h"
 #include "model/process_state.h"
 #include "net/http_request.h"
+#include "shop/gold_set_meal_layer.h"
 
 namespace velmora::hubtest {
 namespace {
@@ -121,6 +122,36 @@ TEST(HubStaminaAndGold, StaminaBoxBuysTwentyAtTheHubAndKeepsTheFocusOnStart) {
     // "恭喜获得" shows for 2 s, then the hub hears keys again; no battle started by itself.
     hub.game().advance(2.2);
     EXPECT_EQ(hub.mainLayer(), layer);
+}
+
+}  // namespace
+}  // namespace velmora::hubtest
+
+namespace velmora::hubtest {
+namespace {
+
+TEST(HubStaminaAndGold, GoldShortOpensThePackagesForStaminaAndBackReturnsToStart) {
+    HubEnv hub;
+    hub.startAtLoggedInHub();
+    hub::MainLayer* layer = hub.mainLayer();
+    globalData->savePlayerAP(4);
+    hub.host().clear();
+    hub.key(KeyCode::Center);
+    ASSERT_EQ(layer->shownLayerTag(), hub::LAYER_PHY_GOLD_SHORT);
+    hub.key(KeyCode::Center);
+    ASSERT_EQ(layer->shownLayerTag(), hub::LAYER_GOLD_SET_MEAL_STAMINA);
+    auto packages = std::dynamic_pointer_cast<GoldSetMealLayer>(layer->childById(hub::LAYER_GOLD_SET_MEAL_STAMINA));
+    ASSERT_TRUE(packages);
+    EXPECT_EQ(packages->source(), 3);
+    EXPECT_FALSE(layer->childById(hub::LAYER_PHY_GOLD_SHORT)) << "the stamina box is closed, not kept";
+    bool offered = false;
+    for (const auto& call : hub.host().callsOf("uploadAnalysisThreePara"))
+        offered = offered || call.numbers == std::vector<int32_t>{9, 3, 1};
+    EXPECT_TRUE(offered);
+    hub.key(KeyCode::Back);
+    EXPECT_EQ(layer->shownLayerTag(), hub::kNoChild);
+    EXPECT_EQ(layer->currentMenuType(), hub::MenuType::MAIN_LAYER_START);
+    EXPECT_TRUE(layer->isButtonHighlighted(hub::MainLayer::Button::Start));
 }
 
 }  // namespace
