@@ -11,6 +11,7 @@
 #include "model/global_data.h"
 #include "platform/log.h"
 #include "scenes/scene_flow.h"
+#include "shop/gold_set_meal_layer.h"
 
 namespace velmora::hub {
 namespace {
@@ -18,7 +19,8 @@ namespace {
 // Analytics: the player confirmed leaving the game.
 constexpr int kAnalyticsExitConfirmed = 2;
 constexpr const char* kExitQuestion = "真的要退出游戏吗？";
-constexpr const char* kGoldPackagesClosed = "金币套餐暂未开放";
+// The gold packages' source when a sub-weapon purchase is short of gold.
+constexpr int kGoldPackagesFromWeapon = 1;
 
 }  // namespace
 
@@ -92,13 +94,20 @@ bool MainLayer::showMainExitLayer() {
 
 // Gold packages opened from a sub-weapon purchase (415, source 1); they report a purchase
 // through goldPackagesBought below and Back through doThisByGoldSetMealLayer.
-// Placeholder: a tips box; its OK goes back to the sub-weapon list.
 void MainLayer::showGoldSetMealLayer() {
-    log::info("MainLayer: the gold packages (source 1) would open here");
-    const int tile = weaponIndex_;
-    showCommonTips(kGoldPackagesClosed, [weak = weakSelf(), tile] {
-        if (auto self = weak.lock()) self->openWeaponListOn(tile);
-    });
+    std::weak_ptr<MainLayer> weak = weakSelf();
+    GoldSetMealOutcome outcome;
+    outcome.onEvent = [weak](int event) {
+        if (event != GOLDSETMEAL_EVENT_BUY_SUCCESS) return;
+        if (auto self = weak.lock()) self->goldPackagesBought();
+    };
+    outcome.onBack = [weak] {
+        if (auto self = weak.lock()) self->doThisByGoldSetMealLayer();
+    };
+    auto packages = GoldSetMealLayer::createLayer(std::move(outcome), kGoldPackagesFromWeapon);
+    packages->setVisible(false);
+    addHubChild(packages, LAYER_GOLD_SET_MEAL_WEAPON, DIALOG_ZORDER);
+    showLayerByTag(LAYER_GOLD_SET_MEAL_WEAPON);
 }
 
 // ---- the way back

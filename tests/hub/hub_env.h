@@ -41,6 +41,8 @@ public:
         config.dbPath = (folder_.path() / "service.sqlite").string();
         config.threads = 4;
         config.latestVersion = options_.latestVersion;
+        // As the game's embedded service: the player is alone, packages need no receipt.
+        config.acceptUnverifiedPayments = true;
         if (!server_.start(config)) throw std::runtime_error("the service cannot start: " + server_.lastError());
         GameTestEnv::Options o;
         o.drawPixels = options_.drawPixels;

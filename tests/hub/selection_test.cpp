@@ -15,6 +15,8 @@
 #include "hub_env.h"
 #include "model/global_data.h"
 #include "model/process_state.h"
+#include "host/pay_util.h"
+#include "shop/gold_set_meal_layer.h"
 #include "sound/music.h"
 
 namespace velmora::hubtest {
@@ -164,6 +166,45 @@ TEST(HubPurchase, ShortOfGoldTheOfferOfGoldComesAndCancelGoesBackToTheSameTile) 
     EXPECT_TRUE(layer->weaponList()->isTileHighlighted(2));
     EXPECT_FALSE(layer->hubControlsVisible());
     EXPECT_TRUE(hub.wire.recordsTo("/qeno/game/api/buy").empty());
+}
+
+// Short of gold, OK on the offer opens the gold packages (source 1); a credited package
+// comes back to the same sub-weapon tile with the service's gold on the counter, and Back
+// from the packages comes back there too without a credit.
+TEST(HubPurchase, ShortOfGoldThePackagesCreditGoldAndComeBackToTheSameTile) {
+    HubEnv hub;
+    hub.startAtLoggedInHub();
+    const std::string uid = globalData->getUid();
+    hub.sql("UPDATE accounts SET level = 7, coin = 1000 WHERE uid = " + uid);
+    g_isUserLogin = false;
+    hub.newHub();
+    hub::MainLayer* layer = hub.mainLayer();
+    for (KeyCode k : {KeyCode::Up, KeyCode::Right, KeyCode::Center, KeyCode::Right, KeyCode::Center}) hub.key(k);
+    hub.key(KeyCode::Center);  // buy it: 1000 gold is short of 2100
+    ASSERT_EQ(layer->shownLayerTag(), hub::LAYER_BUY_GOLD_CONFIRM);
+    hub.key(KeyCode::Center);  // buy gold
+    ASSERT_EQ(layer->shownLayerTag(), hub::LAYER_GOLD_SET_MEAL_WEAPON);
+    auto packages = layer->getChildByTag<GoldSetMealLayer>(hub::LAYER_GOLD_SET_MEAL_WEAPON);
+    ASSERT_NE(packages, nullptr);
+    EXPECT_EQ(packages->source(), 1);
+    EXPECT_TRUE(packages->isVisible());
+
+    hub.key(KeyCode::Back);  // not now: back to the tile, nothing credited
+    EXPECT_EQ(layer->shownLayerTag(), hub::LAYER_WEAPON_LIST);
+    EXPECT_EQ(layer->currentMenuType(), MenuType::MAIN_LAYER_WEAPON_TWO);
+    EXPECT_EQ(layer->getChildByTag(hub::LAYER_GOLD_SET_MEAL_WEAPON), nullptr);
+    EXPECT_EQ(hub.sqlInt("SELECT coin FROM accounts WHERE uid = " + uid), 1000);
+
+    for (KeyCode k : {KeyCode::Center, KeyCode::Center, KeyCode::Center}) hub.key(k);  // again, to the packages
+    ASSERT_EQ(layer->shownLayerTag(), hub::LAYER_GOLD_SET_MEAL_WEAPON);
+    hub.key(KeyCode::Center);  // the first package (7000): the host's payment service takes it
+    ASSERT_EQ(hub.host().heldCallbacks("pay"), 1);
+    ASSERT_TRUE(hub.host().answerHeld("pay", PURCHASE_SUCCESS));  // paid: the service credits it
+    ASSERT_TRUE(hub.waitUntil([&] { return layer->shownLayerTag() == hub::LAYER_WEAPON_LIST; }));
+    EXPECT_EQ(layer->currentMenuType(), MenuType::MAIN_LAYER_WEAPON_TWO);
+    EXPECT_EQ(hub.sqlInt("SELECT coin FROM accounts WHERE uid = " + uid), 8000);
+    EXPECT_EQ(globalData->getPlayerGold(), 8000);
+    EXPECT_EQ(layer->getChildByTag(hub::LAYER_GOLD_SET_MEAL_WEAPON), nullptr);
 }
 
 TEST(HubPurchase, ARefusalShowsTheTipsBoxChangesNothingAndOkReturnsToTheList) {
