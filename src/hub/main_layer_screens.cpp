@@ -5,7 +5,6 @@
 #include "dialogs/dialog_constants.h"
 #include "dialogs/dialog_layer.h"
 #include "dialogs/toast.h"
-#include "hub/accrued_gold_placeholder.h"
 #include "hub/focus_graph.h"
 #include "hub/about_game_layer.h"
 #include "hub/main_exit_layer.h"
@@ -24,7 +23,6 @@
 namespace velmora::hub {
 namespace {
 
-constexpr const char* kStaminaShort = "体力不足，每局游戏需要5点体力";
 // The gold packages' source when a sub-weapon purchase is short of gold.
 constexpr int kGoldPackagesFromWeapon = 1;
 
@@ -40,33 +38,6 @@ void MainLayer::createSideBar() {
     });
     addHubChild(bar, LAYER_SIDE_BAR, GAMEUI_ZORDER);
 }
-
-// The accrued-gold panel, made anew after each login or profile refresh. Placeholder:
-// AccruedGoldPlaceholder (no accrual).
-void MainLayer::createAutoAddGoldNode() {
-    if (autoAddGoldNode_) autoAddGoldNode_->removeFromParent();
-    autoAddGoldNode_ = AccruedGoldPlaceholder::create();
-    addChild(autoAddGoldNode_, 1);
-    if (currentMenuType_ == MenuType::MAIN_LAYER_GET_COIN) autoAddGoldNode_->setFocus(true);
-}
-
-// The collect dialog (411). Placeholder: the kit's dialog, whose button only closes it.
-void MainLayer::showAutoAddGoldTips() {
-    std::weak_ptr<MainLayer> weak = weakSelf();
-    auto box = DialogLayer::createGetAutoGoldDialog(autoAddGoldCount_, nullptr, [weak] {
-        log::info("MainLayer: collecting accrued gold is not built yet");
-        if (auto self = weak.lock()) self->hideLayer();
-    });
-    box->setVisible(false);
-    addHubChild(box, LAYER_AUTO_GOLD_DIALOG, DIALOG_ZORDER);
-    showLayerByTag(LAYER_AUTO_GOLD_DIALOG);
-}
-
-// ---- the stamina timer (g_phyManager)
-
-void MainLayer::runPhysicalSchedule() { log::info("MainLayer: runPhysicalSchedule (no stamina timer yet)"); }
-
-void MainLayer::stopPhysicalSchedule() { log::info("MainLayer: stopPhysicalSchedule (no stamina timer yet)"); }
 
 // ---- screens opened from the side bar and by Back
 
@@ -191,9 +162,6 @@ void MainLayer::showGoldSetMealLayer() {
     showLayerByTag(LAYER_GOLD_SET_MEAL_WEAPON);
 }
 
-// The stamina box (1009 gold sufficient, 1010 gold short). Placeholder: a tips box.
-void MainLayer::showPhyNotEnoughTips() { showCommonTips(kStaminaShort); }
-
 // ---- the way back
 
 void MainLayer::doThisByMainExitLayer() {
@@ -213,16 +181,6 @@ void MainLayer::goldPackagesBought() {
     hideLayer();
     if (globalData) setGoldCountLabel(globalData->getPlayerGold());
     openWeaponListOn(weaponIndex_);
-}
-
-void MainLayer::doThisByPhyNotEnoughGoldEnoughDialog(int price) {
-    log::info("MainLayer: buying stamina for " + std::to_string(price) + " gold is not built yet");
-    hideLayer();
-}
-
-void MainLayer::doThisByPhyGoldAllNotEnoughDialog() {
-    log::info("MainLayer: the gold packages for stamina are not built yet");
-    hideLayer();
 }
 
 }  // namespace velmora::hub
