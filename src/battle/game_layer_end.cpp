@@ -100,7 +100,7 @@ void GameLayer::startAddPhy() {
 void GameLayer::startUploadPassLevel() {
     log::info("GameLayer:startUploadPassLevel");
     flow_->send(
-        "upload pass level", [](HttpRequest& r, HttpCallback done, bool) { r.uploadPassLevel(std::move(done)); },
+        "upload pass level", [](HttpRequest& r, HttpCallback done, bool again) { r.uploadPassLevel(std::move(done), again); },
         [this](const HttpResult&) {
             log::info("startUploadPassLevel success");
             showMainScene();

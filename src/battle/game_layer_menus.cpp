@@ -140,7 +140,9 @@ void GameLayer::setPlayerArm(int kind) {
 void GameLayer::startUploadWeaponCount(int figure, int kind, bool equip) {
     flow_->send(
         "upload weapon count",
-        [figure, kind](HttpRequest& r, HttpCallback done, bool) { r.uploadPropCount(figure, kind, std::move(done)); },
+        [figure, kind](HttpRequest& r, HttpCallback done, bool again) {
+            r.uploadPropCount(figure, kind, std::move(done), again);
+        },
         [this, figure, kind, equip](const HttpResult&) {
             log::info("uploadWeaponCountCallBack success");
             if (equip) {

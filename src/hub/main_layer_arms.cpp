@@ -274,7 +274,9 @@ void MainLayer::onWeaponBought(const HttpResult& result) {
 void MainLayer::startUploadWeaponCount(int count, int kind, bool battleStart) {
     sendRequest(
         "sub-weapon count upload",
-        [count, kind](HttpRequest& r, HttpCallback done, bool) { r.uploadPropCount(count, kind, std::move(done)); },
+        [count, kind](HttpRequest& r, HttpCallback done, bool again) {
+            r.uploadPropCount(count, kind, std::move(done), again);
+        },
         [this, battleStart](const HttpResult&) { onWeaponCountUploaded(battleStart); });
 }
 

@@ -1,7 +1,8 @@
 // The whole road a player takes through the hub, against the real game service: the first
 // start, the guide, the hub logging in (the requests on the wire in their order), a battle
-// won, the way back to a second hub (a profile refresh, not a login), a purchase and a
-// second battle carrying the bought sub-weapon; then the service's books and the profile.
+// won, its reward booked by the service, the way back to a second hub (a profile refresh,
+// not a login), a purchase and a second battle carrying the bought sub-weapon; then the
+// service's books and the profile.
 #include <gtest/gtest.h>
 
 #include "battle/game_layer.h"
@@ -24,7 +25,7 @@ battle::GameLayer* battleOf(GameTestEnv& env) {
 }
 
 // The battle plays itself: the craft fires on its own; the aliens come to it.
-bool playUntilSettled(HubEnv& hub, double gameSeconds) {
+bool playUntilDecided(HubEnv& hub, double gameSeconds) {
     for (double t = 0; t < gameSeconds; t += GameTestEnv::kTick) {
         hub.game().step();
         auto* layer = battleOf(hub.game());
@@ -32,7 +33,7 @@ bool playUntilSettled(HubEnv& hub, double gameSeconds) {
             ADD_FAILURE() << "the battle scene went away after " << t << " s";
             return false;
         }
-        if (layer->loop().state() == battle::GAME_STATE_SETTLED) return true;
+        if (layer->loop().state() >= battle::GAME_STATE_ENDED) return true;
     }
     ADD_FAILURE() << "state " << battleOf(hub.game())->loop().state();
     return false;
@@ -74,17 +75,29 @@ TEST(HubJourney, FirstStartGuideLoginBattleSecondHubPurchaseAndSecondBattle) {
     EXPECT_EQ(hub.wire.records()[0].body, "5");
     EXPECT_EQ(globalData->getPlayerAP(), stamina - hub::kStaminaPerGame);
     EXPECT_EQ(battleOf(env)->craft().planeKind(), MK_WEAPON05);
-    ASSERT_TRUE(playUntilSettled(hub, 600)) << "a level-1 battle ends";
+    ASSERT_TRUE(playUntilDecided(hub, 600)) << "a level-1 battle ends";
     EXPECT_TRUE(battleOf(env)->loop().won());
 
-    // The battle booked the next level in the profile. The end-of-battle screens send the
-    // level and the gold won to the service; until they are part of this road the test
-    // books them itself (and gold enough for a missile), then goes back to the hub as
-    // those screens do.
+    // The result box: its button takes the reward, which the service books (the gold won,
+    // the stamina bonus, the next level), then the settlement and the way back to a new hub
+    // (a profile refresh, not a login).
+    ASSERT_TRUE(hub.waitUntil([&] { return battleOf(env) && battleOf(env)->msgBox() != nullptr; }));
+    hub.wire.clear();
+    hub.key(KeyCode::Center);
+    ASSERT_TRUE(hub.waitUntil([&] { return hub.mainLayer() && hub.mainLayer()->planeList() != nullptr; }));
+    ASSERT_TRUE(hub.settle());
+    layer = hub.mainLayer();
+    EXPECT_EQ(hub.wire.paths(), (std::vector<std::string>{"/qeno/game/api/recharge/coin", "/qeno/game/api/recharge/power",
+                                                          "/qeno/game/api/pass/save", "/qeno/game/api/user/info"}));
     const int level = globalData->getPlayerData().CurLevel;
     ASSERT_EQ(level, 2);
-    hub.sql("UPDATE accounts SET coin = 5000, level = " + std::to_string(level) +
-            " WHERE uid = " + std::to_string(uid));
+    EXPECT_EQ(hub.sqlInt("SELECT level FROM accounts WHERE uid = " + std::to_string(uid)), level);
+    EXPECT_EQ(layer->levelNode()->getCurLevel(), level);
+    EXPECT_EQ(hub.sqlInt("SELECT COUNT(*) FROM ledger WHERE uid = " + std::to_string(uid) +
+                         " AND remark = 'game pass' AND currency = 'coin'"),
+              1);
+    // Gold enough for a missile: a level-1 battle pays less than one costs.
+    hub.sql("UPDATE accounts SET coin = 5000 WHERE uid = " + std::to_string(uid));
     hub.wire.clear();
     hub.newHub();
     layer = hub.mainLayer();
