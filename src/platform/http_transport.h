@@ -38,6 +38,11 @@ public:
     // Delivers the completions that have arrived since the last call. Main thread only.
     virtual void poll() = 0;
     virtual int pending() const = 0;
+    // Blocks until every open request has finished on the wire (their completions then run
+    // in the next poll()) or maxWaitMs has passed; returns at once when nothing is open. For
+    // a run in fixed steps, whose game time must not race ahead of the answers. A transport
+    // that cannot wait does nothing.
+    virtual void waitForAnswers(int maxWaitMs) { (void)maxWaitMs; }
     // Closes connections kept open for reuse (before a service on them stops, so it need
     // not wait for them); nothing while a request is open.
     virtual void closeIdleConnections() {}

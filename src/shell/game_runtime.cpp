@@ -345,6 +345,11 @@ int GameRuntime::run() {
         auto now = Steady::now();
         double elapsed = std::chrono::duration<double>(now - last).count();
         last = now;
+        // In fixed steps the game's time stands still while a request is out, so each answer
+        // arrives on the tick after its request however slow the machine or the service: a
+        // script meets the same screens on every run. The client's time-outs bound the wait.
+        if (options_.fixedDt && services_->http().pending() > 0)
+            services_->http().waitForAnswers(kFixedStepAnswerWaitMs);
         frame(elapsed);
         // A window waits for vsync; a headless run in real time must not spin the core,
         // and one in fixed steps runs as fast as it can.

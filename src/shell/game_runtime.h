@@ -18,6 +18,7 @@
 
 #include "engine/event_dispatcher.h"
 #include "engine/geometry.h"
+#include "platform/http_transport.h"
 #include "platform/input_event.h"
 #include "platform/key_code.h"
 #include "shell/input_recorder.h"
@@ -55,6 +56,9 @@ public:
     static constexpr double kScriptTailSeconds = 1.0;
     // A headless run in real time sleeps between frames to about this rate.
     static constexpr int kHeadlessFramesPerSecond = 60;
+    // Longest a run in fixed steps holds a tick for the answers out (past the client's own
+    // time-out of one attempt, which ends it first).
+    static constexpr int kFixedStepAnswerWaitMs = kHttpTotalTimeoutMs + 1000;
 
     explicit GameRuntime(LaunchOptions options, RuntimeOverrides overrides = {});
     ~GameRuntime() override;
