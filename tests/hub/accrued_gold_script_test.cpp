@@ -7,7 +7,9 @@
 
 #include <sqlite3.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/frame_loop.h"
 #include "platform/data_folder.h"
@@ -17,7 +19,7 @@
 namespace velmora::hubtest {
 namespace {
 
-// 2026-12-23T08:00:00Z.
+// 2026-12-22T08:00:00Z.
 constexpr int64_t kStart = 1797926400;
 
 int64_t sqlInt(const std::filesystem::path& db, const std::string& statement) {
@@ -84,6 +86,44 @@ TEST(AccruedGoldScript, WaitAMinuteThenCollectFromTheHub) {
     EXPECT_GE(stored->getInt("g_goldAddTime"), kStart + 121);
     for (const char* shot : {"script_hub_waiting", "script_hub_panel_focused", "script_collect_dialog", "script_collected"})
         EXPECT_FALSE(run.shot(shot).empty()) << shot;
+}
+
+// In fixed steps the network takes no game time: the login has its answers before the
+// player's first key (Right at 0.5 s finds the panel; at 6 s the service owes a step), and two runs of one script meet the same screens, picture for picture,
+// however long this machine took to answer.
+TEST(AccruedGoldScript, TheSameScriptMeetsTheSameScreensEveryRun) {
+    const std::string script =
+        "0.5 press right\n0.55 release right\n"
+        "6.0 press center\n6.05 release center\n"
+        "6.5 screenshot collect_dialog\n"
+        "7.0 press center\n7.05 release center\n"
+        "8.0 screenshot collected\n"
+        "8.5 quit\n";
+    std::vector<std::unique_ptr<test::HeadlessRun>> runs;
+    for (const char* name : {"same_script_first", "same_script_second"}) {
+        auto run = std::make_unique<test::HeadlessRun>(test::freshFolder(name), shell::LaunchOptions{});
+        run->launch().startTime = kStart;
+        run->launch().fixedDt = FrameLoop::kTickSeconds;
+        run->launch().seed = 1;
+        std::filesystem::create_directories(run->dataDir());
+        {
+            auto profile = SqliteKeyValueStore::open((run->dataDir() / DataFolder::kStoreFileName).string());
+            ASSERT_TRUE(profile);
+            profile->setBool("isFirstIn", false);
+            ASSERT_TRUE(profile->flush());
+        }
+        ASSERT_EQ(run->play(script, kStart + 12345), 0) << run->error();
+        EXPECT_EQ(sqlInt(run->dataDir() / "service.sqlite",
+                         "SELECT COUNT(*) FROM ledger WHERE remark = 'auto add' AND currency = 'coin'"),
+                  1)
+            << name << ": the keys reached a hub that was still logging in";
+        runs.push_back(std::move(run));
+    }
+    for (const char* shot : {"collect_dialog", "collected"}) {
+        const test::Picture a = runs[0]->shot(shot), b = runs[1]->shot(shot);
+        ASSERT_FALSE(a.empty()) << shot;
+        EXPECT_TRUE(a == b) << shot << " differs between two runs of one script";
+    }
 }
 
 }  // namespace
