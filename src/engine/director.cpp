@@ -48,6 +48,7 @@ void Director::applyPendingScene() {
         old->cleanup();
     }
     running_->onEnter();
+    ++sceneSerial_;
     scene_revision::bump();
     // The old scene and everything in it go here, unless someone still holds them.
     old.reset();
@@ -88,7 +89,15 @@ bool Director::render() {
     renderer_.beginFrame(SDL_Color{clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a});
     drawScene();
     renderer_.endFrame();
+    noteShownScene();
     return true;
+}
+
+void Director::noteShownScene() {
+    // A named scene's first picture is logged, so a start-up can be timed from outside.
+    if (shownSceneSerial_ == sceneSerial_) return;
+    shownSceneSerial_ = sceneSerial_;
+    if (running_ && !running_->getName().empty()) log::info("on screen: " + running_->getName());
 }
 
 bool Director::saveScreenshot(const std::string& path) {

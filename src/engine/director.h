@@ -97,6 +97,7 @@ private:
     // Draws the running scene into the renderer's frame (begun by the caller).
     void drawScene();
     bool frameIsCurrent() const;
+    void noteShownScene();
 
     Renderer& renderer_;
     Scheduler scheduler_;
@@ -105,6 +106,8 @@ private:
     SpriteFrameCache frames_;
     DesignResolution resolution_;
     std::shared_ptr<Scene> running_;
+    long long sceneSerial_ = 0;       // scenes run so far
+    long long shownSceneSerial_ = 0;  // the one of them last presented
     std::shared_ptr<Scene> pending_;
     Color4B clearColor_{0, 0, 0, 255};
     long long ticks_ = 0;
