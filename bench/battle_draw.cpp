@@ -35,6 +35,9 @@ public:
     int outputWidth() const override { return inner_.outputWidth(); }
     int outputHeight() const override { return inner_.outputHeight(); }
     std::shared_ptr<velmora::Texture> loadTexture(const std::string& path) override { return inner_.loadTexture(path); }
+    std::shared_ptr<velmora::Texture> loadTextureOnDemand(const std::string& path) override {
+        return inner_.loadTextureOnDemand(path);
+    }
     std::shared_ptr<velmora::Texture> createTexture(SDL_Surface* s, const std::string& name) override {
         return inner_.createTexture(s, name);
     }

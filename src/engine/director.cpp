@@ -50,8 +50,10 @@ void Director::applyPendingScene() {
     running_->onEnter();
     ++sceneSerial_;
     scene_revision::bump();
-    // The old scene and everything in it go here, unless someone still holds them.
+    // The old scene and everything in it go here, unless someone still holds them; then
+    // the sheets the new scene does not use give their pixels back.
     old.reset();
+    frames_.releaseUnusedSheets();
 }
 
 void Director::step(float dt) {

@@ -29,6 +29,11 @@ public:
 
     // Reads an image file (full path). nullptr when it is missing or unreadable.
     virtual std::shared_ptr<Texture> loadTexture(const std::string& path) = 0;
+    // Like loadTexture, but the pixels are read only once the texture is wanted (a sprite
+    // shows it, or it is drawn), and may be let go again (Texture::releasePixels): a sprite
+    // sheet costs memory only while a screen uses it. Renderers keeping no pixels read the
+    // size alone either way.
+    virtual std::shared_ptr<Texture> loadTextureOnDemand(const std::string& path) { return loadTexture(path); }
     // Makes a texture of a surface (rendered text); the surface stays the caller's.
     virtual std::shared_ptr<Texture> createTexture(SDL_Surface* surface, const std::string& name) = 0;
 

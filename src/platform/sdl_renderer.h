@@ -23,6 +23,7 @@ public:
     int outputWidth() const override;
     int outputHeight() const override;
     std::shared_ptr<Texture> loadTexture(const std::string& path) override;
+    std::shared_ptr<Texture> loadTextureOnDemand(const std::string& path) override;
     std::shared_ptr<Texture> createTexture(SDL_Surface* surface, const std::string& name) override;
     void beginFrame(SDL_Color clear) override;
     void drawTriangles(const Texture* texture, const SDL_Vertex* vertices, int vertexCount,
@@ -55,9 +56,17 @@ private:
     // turned copy; a turned rectangular sprite goes that way there. False when the quad
     // is not one it can take (skewed, or its picture stored turned in the sheet).
     bool copyTurnedQuad(const Texture& texture, const SDL_Vertex* corners);
+    // A scaled sprite hanging over the output's edge: SDL's software renderer would scale
+    // all of it into a scratch surface of its size every frame. Such a quad is cut to the
+    // output first and copied straight; false when it is not a plain upright one.
+    bool hangsOverScaled(const Texture& texture, const SDL_Vertex* corners) const;
+    bool copyClippedQuad(const Texture& texture, const SDL_Vertex* corners);
     void setBlend(const Texture& texture, bool blend);
-    // Makes the SDL texture of a picture whose decoding was queued.
+    // Makes the SDL texture of a picture whose decoding was queued (or, loaded on demand,
+    // decodes it here first).
     void realize(const Texture& texture);
+    void startDecoding(const Texture& texture);
+    void releasePixels(Texture& texture);
     SDL_Texture* makeTexture(SDL_Surface* surface);
     void forget(Texture* texture);
     std::shared_ptr<Texture> adopt(SDL_Texture* sdl, int width, int height, const std::string& name, bool opaque);
@@ -70,6 +79,8 @@ private:
     std::vector<int> indices_;
     const Texture* batchTexture_ = nullptr;
     bool batchOpaqueColours_ = true;  // every vertex of the batch at full alpha
+    float clipWidth_ = 0.0f;   // the area drawn into this frame, in pixels
+    float clipHeight_ = 0.0f;
     RenderStats current_;
     RenderStats last_;
     double idlePeriodSeconds_ = 0.0;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/renderer_choice.h"
 #include "platform/sdl_renderer.h"
 
 struct SDL_Window;
@@ -18,8 +19,8 @@ struct WindowOptions {
     int height = 720;
     bool fullscreen = false;
     bool vsync = true;
-    // SDL's software renderer instead of the accelerated one.
-    bool software = false;
+    // Accelerated where there is a real GPU, software otherwise, or forced either way.
+    RendererKind renderer = RendererKind::Automatic;
 };
 
 class SdlWindow {

@@ -14,8 +14,16 @@ Texture::~Texture() {
 }
 
 SDL_Texture* Texture::sdlTexture() const {
-    if (pending_ && owner_ != nullptr) owner_->realize(*this);
+    if (sdl_ == nullptr && owner_ != nullptr && (pending_ || (onDemand_ && !unreadable_))) owner_->realize(*this);
     return sdl_;
+}
+
+void Texture::prefetch() const {
+    if (onDemand_ && owner_ != nullptr && sdl_ == nullptr && !pending_ && !unreadable_) owner_->startDecoding(*this);
+}
+
+void Texture::releasePixels() {
+    if (onDemand_ && owner_ != nullptr) owner_->releasePixels(*this);
 }
 
 }  // namespace velmora

@@ -28,6 +28,14 @@ public:
     // The backend texture (made now if its picture was still decoding); nullptr for the
     // null renderer, for an unreadable file, or once the renderer is gone.
     SDL_Texture* sdlTexture() const;
+    // A texture loaded on demand: starts reading its pixels on a worker unless they are in
+    // memory or on the way. Nothing for other textures.
+    void prefetch() const;
+    // A texture loaded on demand gives its pixels back (read again when next wanted); its
+    // size stays. Nothing for other textures, whose pixels cannot be read again.
+    void releasePixels();
+    // Whether its pixels are in memory now (as a texture or decoded, waiting).
+    bool hasPixels() const { return sdl_ != nullptr || pending_ != nullptr; }
     // Every pixel fully opaque: drawn at full opacity it needs no blending, which the
     // software renderer does several times faster (full-screen backgrounds).
     bool isOpaque() const {
@@ -44,6 +52,8 @@ private:
     mutable SDL_Texture* sdl_ = nullptr;
     mutable std::shared_ptr<DecodeJob> pending_;
     SdlRenderer* owner_ = nullptr;
+    bool onDemand_ = false;               // pixels read when wanted, and may be let go
+    mutable bool unreadable_ = false;     // its file failed once: not read again
     mutable bool opaque_ = false;
     mutable bool blending_ = true;  // the blend mode last set on sdl_ (a drawing detail)
 };

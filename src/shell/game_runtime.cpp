@@ -139,6 +139,7 @@ bool GameRuntime::initVideo(std::string& error) {
     w.width = options_.width;
     w.height = options_.height;
     w.fullscreen = options_.windowMode == WindowMode::Fullscreen;
+    w.renderer = options_.renderer;
     window_ = SdlWindow::create(w);
     if (!window_) {
         error = std::string("velmora: no window can be opened (") + SDL_GetError() + "); try --headless";

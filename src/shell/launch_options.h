@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/renderer_choice.h"
+
 namespace velmora::shell {
 
 enum class WindowMode { Windowed, Fullscreen };
@@ -21,6 +23,7 @@ struct LaunchOptions {
     int width = kDefaultWidth;
     int height = kDefaultHeight;
     bool headless = false;
+    RendererKind renderer = RendererKind::Automatic;  // the window's: --renderer auto|software|accelerated
     bool headlessSound = false;   // a headless run still opens SDL's audio driver (recording the mix)
     std::string scriptPath;
     std::string recordPath;
