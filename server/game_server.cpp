@@ -6,6 +6,7 @@
 
 #include "server/account_api.h"
 #include "server/api_router.h"
+#include "server/database_check.h"
 #include "server/http_service.h"
 #include "server/log_api.h"
 #include "server/server_clock.h"
@@ -45,10 +46,18 @@ bool GameServer::start(const ServerConfig& config) {
         return false;
     }
     clock_ = config_.clock ? config_.clock : std::make_shared<SystemServerClock>();
+    databaseDamaged_ = false;
     try {
         store_ = std::make_unique<SqliteAccountStore>(config_.dbPath);
     } catch (const StoreError& error) {
         lastError_ = error.what();
+        // A damaged file is told from a locked or unreachable one, with what to do about it.
+        if (std::optional<std::string> damage = findDatabaseDamage(config_.dbPath)) {
+            databaseDamaged_ = true;
+            lastError_ = "the database " + config_.dbPath + " is damaged (" + *damage +
+                         "); move it aside or restore it from a backup, then start again (a missing database is "
+                         "made afresh, without the accounts)";
+        }
         return false;
     }
     context_ = std::make_unique<ServiceContext>(ServiceContext{*store_, *clock_, config_});

@@ -37,6 +37,8 @@ public:
     // "http://host:port", the base URL the game's client is given.
     std::string baseUrl() const;
     const std::string& lastError() const { return lastError_; }
+    // Whether the last start() was refused because the database file is damaged.
+    bool databaseDamaged() const { return databaseDamaged_; }
     bool running() const { return port_ != 0; }
     // Stops accepting, lets running requests finish and joins the service's threads.
     void stop();
@@ -50,6 +52,7 @@ private:
     std::unique_ptr<HttpService> http_;
     int port_ = 0;
     std::string lastError_;
+    bool databaseDamaged_ = false;
 };
 
 }  // namespace velmora::server

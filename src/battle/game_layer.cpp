@@ -53,15 +53,18 @@ void GameLayer::ctor(std::optional<int> planeKind) {
     posProp01_used_count = posProp02_used_count = posProp03_used_count = posProp04_used_count = 0;
     posProp05_used_count = pasProp01_used_count = pasProp02_used_count = 0;
 
-    // 3. Two copies of the background, one screen apart, bottom first. A portrait screen
-    // shows more height than the picture holds, so each copy is enlarged evenly until it
-    // covers the screen; otherwise black bands would open between the copies.
+    // 3. Two copies of the background, one screen apart, bottom first. A portrait or a
+    // very wide screen shows more than the picture holds, so each copy is enlarged evenly
+    // until it covers the screen; otherwise black bands would open between the copies. An
+    // enlarged copy is taller than the screen, so the two sit one copy apart: overlapping,
+    // the upper one's lower edge would cut across the lower one as a seam.
     for (int i = 0; i < 2; ++i) {
         auto bg = Sprite::create(kBackground);
         const Size art = bg->getContentSize();
         if (art.width > 0 && art.height > 0)
             bg->setScale(std::max({1.0f, screen_.width / art.width, screen_.height / art.height}));
-        bg->setPosition(screen_.width / 2, screen_.height * (0.5f + i));
+        if (i == 0) backgroundSpan_ = std::max(screen_.height, art.height * bg->getScaleY());
+        bg->setPosition(screen_.width / 2, screen_.height / 2 + backgroundSpan_ * static_cast<float>(i));
         addChild(bg, MAP_ZORDER);
         backgrounds_.push_back(bg);
     }
@@ -102,10 +105,10 @@ void GameLayer::steer() {
 void GameLayer::scrollBackground(double dt) {
     const float step = static_cast<float>(dt * kScrollSpeed);
     for (auto& bg : backgrounds_) bg->setPositionY(bg->getPositionY() - step);
-    if (backgrounds_.front()->getPositionY() < -screen_.height / 2) {
-        // The lower copy goes one screen above the upper one and becomes the upper.
+    if (backgrounds_.front()->getPositionY() < screen_.height / 2 - backgroundSpan_) {
+        // The lower copy goes one copy above the upper one and becomes the upper.
         auto lower = backgrounds_.front();
-        lower->setPositionY(backgrounds_.back()->getPositionY() + screen_.height);
+        lower->setPositionY(backgrounds_.back()->getPositionY() + backgroundSpan_);
         backgrounds_.erase(backgrounds_.begin());
         backgrounds_.push_back(lower);
     }

@@ -103,6 +103,7 @@ private:
     std::array<ColumnSprites, IK_MAX + 1> columnSprites_{};
     std::shared_ptr<MWeaponSprite> craft_;
     std::vector<std::shared_ptr<Sprite>> backgrounds_;  // bottom first
+    float backgroundSpan_ = 0;  // from one copy to the next: the screen's height or a copy's
     std::shared_ptr<Label> progressLabel_;
     std::shared_ptr<ProgressTimer> progressBar_;
     std::shared_ptr<Label> levelLabel_;

@@ -75,8 +75,15 @@ bool Director::frameIsCurrent() const {
 
 void Director::drawScene() {
     if (running_) {
-        RenderContext context(renderer_, resolution_.designToFrame());
+        // With bars the picture goes into its viewport, which also clips what hangs over.
+        const PixelRect& v = resolution_.viewport;
+        const bool bars = resolution_.hasBars();
+        const SDL_Rect area{v.x, v.y, v.width, v.height};
+        if (bars) renderer_.setViewport(&area);
+        RenderContext context(renderer_, resolution_.designToViewport(), static_cast<float>(v.width),
+                              static_cast<float>(v.height));
         running_->visit(context, AffineTransform::identity(), 255, colors::kWhite);
+        if (bars) renderer_.setViewport(nullptr);
     }
     drawnOnce_ = true;
     drawnRevision_ = scene_revision::current();
@@ -109,6 +116,11 @@ bool Director::saveScreenshot(const std::string& path) {
 }
 
 void Director::setFrameSize(int width, int height) {
+    resolution_ = resolution_.refitTo(width, height);
+    scene_revision::bump();
+}
+
+void Director::chooseLayout(int width, int height) {
     resolution_ = DesignResolution::forFrame(width, height);
     scene_revision::bump();
 }

@@ -63,8 +63,12 @@ public:
     void setClearColor(Color4B color);
 
     // ---- resolution ----
-    // The frame's size in pixels (window resized, headless size); re-applies the policy.
+    // The frame's new size in pixels (a resize, full screen, another monitor): the layout
+    // the game started with stays, scaled evenly into the frame with bars.
     void setFrameSize(int width, int height);
+    // Chooses the layout anew for a frame of this size (as at start-up). Screens already
+    // built keep the places they took from the old visible size.
+    void chooseLayout(int width, int height);
     const DesignResolution& resolution() const { return resolution_; }
     Size getVisibleSize() const { return resolution_.visibleSize; }
     Vec2 getVisibleOrigin() const { return resolution_.visibleOrigin; }

@@ -29,6 +29,10 @@ RenderContext::RenderContext(Renderer& renderer, const AffineTransform& designTo
       outputWidth_(static_cast<float>(renderer.outputWidth())),
       outputHeight_(static_cast<float>(renderer.outputHeight())) {}
 
+RenderContext::RenderContext(Renderer& renderer, const AffineTransform& designToPixels, float areaWidth,
+                             float areaHeight)
+    : renderer_(renderer), designToPixels_(designToPixels), outputWidth_(areaWidth), outputHeight_(areaHeight) {}
+
 bool RenderContext::onScreen(const SDL_Vertex* corners, int count) const {
     float minX = corners[0].position.x, maxX = minX, minY = corners[0].position.y, maxY = minY;
     for (int i = 1; i < count; ++i) {

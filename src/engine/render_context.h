@@ -17,6 +17,8 @@ class RenderContext {
 public:
     // designToPixels maps design points (y up) to renderer pixels (y down).
     RenderContext(Renderer& renderer, const AffineTransform& designToPixels);
+    // Drawing into a viewport of that many pixels: quads outside it are dropped.
+    RenderContext(Renderer& renderer, const AffineTransform& designToPixels, float areaWidth, float areaHeight);
 
     // A textured quad: the rectangle `local` of a node's space (transform = its world
     // map) showing the texture's pixel rectangle `source` (y down, as in the file).

@@ -23,6 +23,9 @@ public:
     virtual ~Clock() = default;
     // Seconds since the epoch, whole.
     virtual int64_t nowSeconds() const = 0;
+    // Milliseconds since the epoch, for those that count finer than seconds (the game
+    // service's refill times). Clocks that only know whole seconds give those.
+    virtual int64_t nowMillis() const { return nowSeconds() * 1000; }
     // The local calendar fields of a time in seconds.
     virtual LocalTime localTime(int64_t seconds) const = 0;
     // The locale's date-and-time text ("%c") of a time in seconds.

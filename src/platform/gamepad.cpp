@@ -4,17 +4,7 @@
 
 namespace velmora {
 
-KeyCode keyOfControllerButton(int button) {
-    switch (button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return KeyCode::Left;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return KeyCode::Right;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return KeyCode::Up;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return KeyCode::Down;
-        case SDL_CONTROLLER_BUTTON_A: return KeyCode::Center;
-        case SDL_CONTROLLER_BUTTON_B: return KeyCode::Back;
-        default: return KeyCode::Other;
-    }
-}
+KeyCode keyOfControllerButton(int button) { return KeyBindings::defaults().keyOfButton(button); }
 
 Gamepads::~Gamepads() {
     for (auto& [id, controller] : open_) SDL_GameControllerClose(controller);
@@ -77,7 +67,7 @@ bool Gamepads::handle(const SDL_Event& event, std::vector<InputEvent>& out) {
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
             if (open_.count(event.cbutton.which) == 0) return true;
-            const KeyCode key = keyOfControllerButton(event.cbutton.button);
+            const KeyCode key = bindings_.keyOfButton(event.cbutton.button);
             if (key == KeyCode::Other) return true;
             InputEvent e;
             e.kind = event.type == SDL_CONTROLLERBUTTONDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;

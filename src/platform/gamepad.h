@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/input_event.h"
+#include "platform/key_bindings.h"
 
 namespace velmora {
 
@@ -25,6 +26,8 @@ public:
     // controller event.
     bool handle(const SDL_Event& event, std::vector<InputEvent>& out);
     int connectedCount() const { return static_cast<int>(open_.size()); }
+    // Buttons from now on mean what these bindings say (the stick stays the arrows).
+    void setBindings(const KeyBindings& bindings) { bindings_ = bindings; }
 
 private:
     struct StickState {
@@ -35,11 +38,12 @@ private:
     void close(SDL_JoystickID id);
     void stickAxis(SDL_JoystickID id, int axis, int value, std::vector<InputEvent>& out);
 
+    KeyBindings bindings_ = KeyBindings::defaults();
     std::map<SDL_JoystickID, SDL_GameController*> open_;
     std::map<SDL_JoystickID, StickState> sticks_;
 };
 
-// The game key of a controller button; Other for buttons the game does not use.
+// The game key of a controller button by the default bindings; Other for buttons the game does not use.
 KeyCode keyOfControllerButton(int button);
 
 }  // namespace velmora

@@ -4,23 +4,14 @@
 
 namespace velmora {
 
-KeyCode keyOfScancode(int scancode) {
-    switch (scancode) {
-        case SDL_SCANCODE_LEFT: return KeyCode::Left;
-        case SDL_SCANCODE_RIGHT: return KeyCode::Right;
-        case SDL_SCANCODE_UP: return KeyCode::Up;
-        case SDL_SCANCODE_DOWN: return KeyCode::Down;
-        case SDL_SCANCODE_RETURN:
-        case SDL_SCANCODE_RETURN2:
-        case SDL_SCANCODE_KP_ENTER: return KeyCode::Center;
-        case SDL_SCANCODE_ESCAPE:
-        case SDL_SCANCODE_BACKSPACE:
-        case SDL_SCANCODE_AC_BACK: return KeyCode::Back;
-        default: return KeyCode::Other;
-    }
-}
+KeyCode keyOfScancode(int scancode) { return KeyBindings::defaults().keyOfScancode(scancode); }
 
-InputMapper::InputMapper() = default;
+InputMapper::InputMapper() : bindings_(KeyBindings::defaults()) { gamepads_.setBindings(bindings_); }
+
+void InputMapper::setBindings(const KeyBindings& bindings) {
+    bindings_ = bindings;
+    gamepads_.setBindings(bindings);
+}
 
 void InputMapper::setFrameSize(int width, int height) {
     frameWidth_ = width;
@@ -70,7 +61,7 @@ void InputMapper::map(const SDL_Event& event, std::vector<InputEvent>& out) {
                 return;
             }
             e.kind = event.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
-            e.key = keyOfScancode(event.key.keysym.scancode);
+            e.key = bindings_.keyOfScancode(event.key.keysym.scancode);
             out.push_back(e);
             return;
         }

@@ -20,6 +20,10 @@ public:
     void endFrame() override;
     bool endFrameWithScreenshot(const std::string& path) override;
     bool drawsPixels() const override { return false; }
+    bool resizeOutput(int width, int height) override {
+        setOutputSize(width, height);
+        return true;
+    }
     RenderStats lastFrameStats() const override { return last_; }
 
 private:

@@ -49,6 +49,16 @@ public:
         drawTriangles(texture, corners, 4, kQuadIndices, 6);
     }
     virtual void endFrame() = 0;
+    // Draws what follows into this rectangle of the output (y down), clipped to it; nullptr
+    // gives the whole output back. Clearing always clears the whole output, bars included.
+    virtual void setViewport(const SDL_Rect* rect) { (void)rect; }
+    // An offscreen output takes a new size (a headless resize); false where the size is the
+    // window's to decide.
+    virtual bool resizeOutput(int width, int height) {
+        (void)width;
+        (void)height;
+        return false;
+    }
     // A frame with nothing new to show: nothing is drawn or presented. A window waits
     // here about as long as presenting would have, so the frame loop keeps its pace
     // without spinning; offscreen renderers return at once.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <thread>
 
 #include "platform/heap_trim.h"
 #include "platform/log.h"
@@ -22,7 +23,6 @@ constexpr float kStraight = 0.01f;
 constexpr float kSkewTolerance = 0.001f;
 // Texture coordinates this close count as the same row or column.
 constexpr float kUvTolerance = 1e-5f;
-constexpr double kMillisecondsPerSecond = 1000.0;
 // Pixels as RGBA bytes in memory: what SDL_image hands libpng without converting.
 constexpr Uint32 kPngPixelFormat = SDL_PIXELFORMAT_RGBA32;
 }  // namespace
@@ -341,6 +341,15 @@ bool SdlRenderer::copyClippedQuad(const Texture& texture, const SDL_Vertex* c) {
     return true;
 }
 
+void SdlRenderer::setViewport(const SDL_Rect* rect) {
+    // Triangles queued so far belong to the area they were queued for.
+    flush();
+    SDL_RenderSetViewport(renderer_, rect);
+    // What hangs over is cut at the viewport's edges (its own coordinates).
+    clipWidth_ = static_cast<float>(rect != nullptr ? rect->w : outputWidth());
+    clipHeight_ = static_cast<float>(rect != nullptr ? rect->h : outputHeight());
+}
+
 void SdlRenderer::endFrame() {
     flush();
     last_ = current_;
@@ -350,6 +359,8 @@ void SdlRenderer::endFrame() {
 bool SdlRenderer::endFrameWithScreenshot(const std::string& path) {
     flush();
     last_ = current_;
+    // The picture is the whole output, bars included (SDL reads only the viewport).
+    SDL_RenderSetViewport(renderer_, nullptr);
     const int w = outputWidth(), h = outputHeight();
     bool saved = false;
     // Read in the byte order the PNG writer takes (RGBA), so the frame is copied once and
@@ -366,20 +377,23 @@ bool SdlRenderer::endFrameWithScreenshot(const std::string& path) {
 
 void SdlRenderer::present() {
     damaged_.store(false, std::memory_order_relaxed);
+    waitForRefresh();
     SDL_RenderPresent(renderer_);
-    lastFrameEnd_ = SDL_GetPerformanceCounter();
 }
 
-void SdlRenderer::idleFrame() {
-    if (idlePeriodSeconds_ <= 0.0) return;
-    // Sleeps to where the next refresh would have let a present return, so real time
-    // still reaches the frame loop in steps of about one refresh.
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    const uint64_t now = SDL_GetPerformanceCounter();
-    const double elapsed = lastFrameEnd_ == 0 ? idlePeriodSeconds_ : static_cast<double>(now - lastFrameEnd_) / frequency;
-    const double left = idlePeriodSeconds_ - elapsed;
-    if (left > 0.0) SDL_Delay(static_cast<Uint32>(left * kMillisecondsPerSecond));
-    lastFrameEnd_ = SDL_GetPerformanceCounter();
+void SdlRenderer::idleFrame() { waitForRefresh(); }
+
+void SdlRenderer::waitForRefresh() {
+    if (refreshPeriodSeconds_ <= 0.0) return;
+    using Steady = std::chrono::steady_clock;
+    const auto period = std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(refreshPeriodSeconds_));
+    const auto now = Steady::now();
+    // A fixed cadence, not a pause after each frame: with vsync the present itself waits
+    // for the refresh, and a pause on top of it would halve the rate. A frame later than a
+    // whole refresh (a stall) starts the cadence anew instead of racing to catch up.
+    if (nextRefresh_ == Steady::time_point{} || now > nextRefresh_ + period) nextRefresh_ = now;
+    if (now < nextRefresh_) std::this_thread::sleep_until(nextRefresh_);
+    nextRefresh_ += period;
 }
 
 }  // namespace velmora

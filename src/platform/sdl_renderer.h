@@ -3,6 +3,7 @@
 // software one. Triangles of one texture are gathered into reused buffers and drawn with
 // one SDL_RenderGeometry call, so a frame of a few hundred sprites allocates nothing.
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <unordered_set>
 #include <vector>
@@ -29,14 +30,18 @@ public:
     void drawTriangles(const Texture* texture, const SDL_Vertex* vertices, int vertexCount,
                        const int* indices, int indexCount) override;
     void endFrame() override;
+    void setViewport(const SDL_Rect* rect) override;
     bool endFrameWithScreenshot(const std::string& path) override;
     bool drawsPixels() const override { return true; }
     void idleFrame() override;
     bool outputDamaged() const override { return damaged_.load(std::memory_order_relaxed); }
 
-    // A window's renderer waits this long between idle frames (one refresh); 0, the
-    // default, returns at once.
-    void setIdleFramePeriod(double seconds) { idlePeriodSeconds_ = seconds; }
+    // A window's renderer shows at most one frame (drawn or idle) per this many seconds, one
+    // display refresh: vsync does it where the display has it, this cadence where it has
+    // none (a virtual X server), so the game never draws frames nobody can see. 0, the
+    // default (offscreen), never waits.
+    void setRefreshPeriod(double seconds) { refreshPeriodSeconds_ = seconds; }
+    double refreshPeriod() const { return refreshPeriodSeconds_; }
     // The shown picture was lost (called from the window's event watch).
     void markOutputDamaged() { damaged_.store(true, std::memory_order_relaxed); }
     RenderStats lastFrameStats() const override { return last_; }
@@ -83,8 +88,10 @@ private:
     float clipHeight_ = 0.0f;
     RenderStats current_;
     RenderStats last_;
-    double idlePeriodSeconds_ = 0.0;
-    uint64_t lastFrameEnd_ = 0;  // SDL performance counter at the last present or idle frame
+    // Waits for the next refresh of the cadence.
+    void waitForRefresh();
+    double refreshPeriodSeconds_ = 0.0;
+    std::chrono::steady_clock::time_point nextRefresh_{};  // when the next frame may be shown
     std::atomic<bool> damaged_{false};
 };
 

@@ -33,11 +33,11 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const WindowOptions& options) {
 
 SdlWindow::SdlWindow(SDL_Window* window, SDL_Renderer* sdlRenderer)
     : window_(window), sdlRenderer_(sdlRenderer), renderer_(std::make_unique<SdlRenderer>(sdlRenderer)) {
-    // A frame with nothing new waits one refresh instead of presenting the same picture.
+    // At most one frame per refresh, drawn or not, also where vsync does not hold it back.
     SDL_DisplayMode mode{};
     const int display = SDL_GetWindowDisplayIndex(window_);
     const bool known = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0;
-    renderer_->setIdleFramePeriod(1.0 / (known ? mode.refresh_rate : kDefaultRefreshRate));
+    renderer_->setRefreshPeriod(1.0 / (known ? mode.refresh_rate : kDefaultRefreshRate));
     SDL_AddEventWatch(&SdlWindow::watchWindowEvents, this);
 }
 
@@ -81,6 +81,11 @@ bool SdlWindow::isFullscreen() const { return (SDL_GetWindowFlags(window_) & SDL
 void SdlWindow::setFullscreen(bool on) {
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         log::warn(std::string("cannot change fullscreen: ") + SDL_GetError());
+}
+
+void SdlWindow::setSize(int width, int height) {
+    if (isFullscreen()) setFullscreen(false);
+    SDL_SetWindowSize(window_, width, height);
 }
 
 }  // namespace velmora

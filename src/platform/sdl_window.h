@@ -41,6 +41,8 @@ public:
     bool isFullscreen() const;
     void setFullscreen(bool on);
     void toggleFullscreen() { setFullscreen(!isFullscreen()); }
+    // Asks for a window of this size (the window manager may give another).
+    void setSize(int width, int height);
 
 private:
     SdlWindow(SDL_Window* window, SDL_Renderer* sdlRenderer);

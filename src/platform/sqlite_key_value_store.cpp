@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <system_error>
 
+#include "platform/file_aside.h"
 #include "platform/log.h"
 
 namespace velmora {
@@ -24,10 +25,6 @@ constexpr const char* kSelectAll = "SELECT key, kind, value FROM profile_values"
 constexpr const char* kUpsert =
     "INSERT INTO profile_values (key, kind, value) VALUES (?1, ?2, ?3)"
     " ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
-// A broken file is kept under a new name; this many earlier broken files may already sit there.
-constexpr int kMaxBrokenCopies = 1000;
-constexpr const char* kJournalSuffixes[] = {"-wal", "-shm"};
-
 bool isBrokenFile(int rc) {
     switch (rc & 0xff) {
         case SQLITE_CORRUPT:
@@ -38,26 +35,6 @@ bool isBrokenFile(int rc) {
         default:
             return false;
     }
-}
-
-// Moves the file and its journals to the first free "<path>.broken[.N]"; returns the new
-// name, or "" when nothing could be moved (then nothing was touched).
-std::string moveAside(const std::string& path) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    for (int n = 0; n < kMaxBrokenCopies; ++n) {
-        std::string target = path + SqliteKeyValueStore::kBrokenSuffix + (n ? "." + std::to_string(n) : "");
-        bool taken = fs::exists(target, ec);
-        for (const char* suffix : kJournalSuffixes) taken = taken || fs::exists(target + suffix, ec);
-        if (taken) continue;
-        fs::rename(path, target, ec);
-        if (ec) return {};
-        for (const char* suffix : kJournalSuffixes) {
-            if (fs::exists(path + suffix, ec)) fs::rename(path + suffix, target + suffix, ec);
-        }
-        return target;
-    }
-    return {};
 }
 
 }  // namespace
@@ -73,7 +50,7 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::open(const std::string
         log::error("profile store " + path + " cannot be opened (" + why + "); the profile stays in memory");
         return nullptr;
     }
-    std::string aside = moveAside(path);
+    std::string aside = moveFileAside(path);
     if (aside.empty()) {
         log::error("profile store " + path + " is unreadable (" + why +
                    ") and cannot be moved aside; it is left as it is and the profile stays in memory");

@@ -13,6 +13,7 @@
 #include <string>
 #include <variant>
 
+#include "platform/file_aside.h"
 #include "platform/key_value_store.h"
 #include "platform/memory_key_value_store.h"
 
@@ -25,7 +26,7 @@ class SqliteKeyValueStore : public KeyValueStore {
 public:
     // Waits this long for another process that holds the file's lock before giving up.
     static constexpr int kBusyTimeoutMs = 2000;
-    static constexpr const char* kBrokenSuffix = ".broken";
+    static constexpr const char* kBrokenSuffix = kBrokenFileSuffix;
 
     // Opens or creates the store at path. Returns nullptr (and logs why) only when no
     // store can be had there at all: the folder cannot be written, or the file is locked

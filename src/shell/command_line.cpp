@@ -5,6 +5,8 @@
 #include <functional>
 #include <map>
 
+#include "shell/iso_date_time.h"
+
 namespace velmora::shell {
 namespace {
 
@@ -81,6 +83,7 @@ const std::map<std::string, OptionRule>& rules() {
                  return "expects WIDTHxHEIGHT, each from " + std::to_string(kMinSide) + " to " + std::to_string(kMaxSide);
              o.width = w;
              o.height = h;
+             o.sizeGiven = true;
              return std::string();
          }}},
         {"--renderer", {true, [](LaunchOptions& o, const std::string& v) {
@@ -105,6 +108,12 @@ const std::map<std::string, OptionRule>& rules() {
              o.fixedDt = dt;
              return std::string();
          }}},
+        {"--start-time", {true, [](LaunchOptions& o, const std::string& v) {
+             std::optional<int64_t> t = parseIsoDateTime(v);
+             if (!t) return std::string("expects an ISO 8601 date and time from 1970, for example 2026-12-23T08:00:00Z");
+             o.startTime = *t;
+             return std::string();
+         }}},
         {"--mute", {false, [](LaunchOptions& o, const std::string&) { o.mute = true; return std::string(); }}},
         {"--battle", {true, [](LaunchOptions& o, const std::string& v) { return rangeInt(v, 1, kLastLevel, o.battleLevel); }}},
         {"--plane", {true, [](LaunchOptions& o, const std::string& v) { return rangeInt(v, 1, kLastPlane, o.planeKind); }}},
@@ -112,6 +121,18 @@ const std::map<std::string, OptionRule>& rules() {
     };
     return table;
 }
+
+}  // namespace
+
+std::string applyOption(LaunchOptions& options, const std::string& name, const std::string& value) {
+    auto rule = rules().find(name);
+    if (rule == rules().end()) return "unknown option";
+    if (rule->second.takesValue && value.empty()) return "needs a value";
+    if (!rule->second.takesValue && !value.empty()) return "takes no value";
+    return rule->second.apply(options, value);
+}
+
+namespace {
 
 CommandLineResult fail(std::string message) {
     CommandLineResult r;
@@ -185,6 +206,8 @@ std::string usageText() {
            "  --screenshot-dir DIR   where script screenshots go\n"
            "  --seed N               seed the random source\n"
            "  --fixed-dt SECONDS     step the game by a fixed time per frame (reproducible runs)\n"
+           "  --start-time ISO       start the game's clock at this date and time (2026-12-23T08:00:00Z);\n"
+           "                         it then runs with the game's own time\n"
            "  --mute                 no sound at all\n"
            "  --battle LEVEL         practice: start straight in a battle at LEVEL (1-50)\n"
            "  --plane K              practice: fly plane K (1-5)\n"

@@ -12,9 +12,12 @@
 #include "engine/frame_loop.h"
 #include "engine/resource_root.h"
 #include "engine/scene.h"
+#include "dialogs/toast.h"
 #include "host/data_point.h"
 #include "net/net_context.h"
 #include "net/service_urls.h"
+#include "platform/controls_file.h"
+#include "platform/file_aside.h"
 #include "platform/headless_renderer.h"
 #include "platform/input_mapper.h"
 #include "platform/log.h"
@@ -23,7 +26,9 @@
 #include "server/game_server.h"
 #include "shell/command_line.h"
 #include "scenes/scene_flow.h"
+#include "shell/game_service_clock.h"
 #include "shell/main_scene.h"
+#include "shell/replay_header.h"
 #include "shell/script_keys.h"
 #include "shell/splash_scene.h"
 #include "shell/str_res.h"
@@ -39,6 +44,9 @@ constexpr int32_t kAnalyticsAppStarted = 1;
 constexpr std::size_t kEmbeddedServerThreads = 4;
 constexpr const char* kEmbeddedServerDb = "service.sqlite";
 constexpr int kMachineFailureExitCode = 1;
+// The notice that saved progress could not be read.
+constexpr float kNoticeFontSize = 40;
+constexpr float kNoticeSeconds = 4;
 
 }  // namespace
 
@@ -72,22 +80,23 @@ GameRuntime::~GameRuntime() {
 bool GameRuntime::init(std::string& error) {
     // Until the machine itself fails, a failure is a refused option or script.
     initExitCode_ = kUsageExitCode;
-    services_ = RuntimeServices::create(options_, overrides_.services, error);
-    if (!services_) return false;
-    resources::setRoot(services_->resRoot());
-
+    // A recording's header sets the run up as it was recorded, so it comes before anything
+    // that reads the seed, the clock or the frame size.
     if (!options_.scriptPath.empty()) {
         ScriptParseResult parsed = loadScriptFile(options_.scriptPath);
         if (!parsed.ok) {
             error = "velmora: " + parsed.error;
             return false;
         }
+        if (!applyReplayHeader(parsed.options, options_.scriptPath, options_, error)) {
+            error = "velmora: " + error;
+            return false;
+        }
         script_ = std::make_unique<ScriptPlayer>(std::move(parsed.steps));
     }
-    if (!options_.recordPath.empty() && !recorder_.open(options_.recordPath)) {
-        error = "velmora: bad value '" + options_.recordPath + "' for '--record': the file cannot be written";
-        return false;
-    }
+    services_ = RuntimeServices::create(options_, overrides_.services, error);
+    if (!services_) return false;
+    resources::setRoot(services_->resRoot());
     if (!options_.screenshotDir.empty()) {
         std::error_code ec;
         fs::create_directories(options_.screenshotDir, ec);
@@ -99,6 +108,11 @@ bool GameRuntime::init(std::string& error) {
     initExitCode_ = kMachineFailureExitCode;
     if (!initVideo(error)) return false;
     director_ = std::make_unique<Director>(window_ ? window_->renderer() : *offscreen_);
+    if (!options_.recordPath.empty() && !openRecording()) {
+        initExitCode_ = kUsageExitCode;
+        error = "velmora: bad value '" + options_.recordPath + "' for '--record': the file cannot be written";
+        return false;
+    }
     loop_ = std::make_unique<FrameLoop>([this](double dt) { tick(dt); });
     if (options_.fixedDt) loop_->setFixedDt(*options_.fixedDt);
 
@@ -108,8 +122,25 @@ bool GameRuntime::init(std::string& error) {
     setMainSceneFactory([] { return MainScene::createScene(); });
     net::processNetContext().transport = &services_->http();
     if (!initEmbeddedServer(error)) return false;
+    progressLostNotice_ = progressLostNotice_ || services_->profileMovedAside();
     initExitCode_ = 0;
     return true;
+}
+
+bool GameRuntime::openRecording() {
+    ReplaySettings settings;
+    settings.seed = services_->seed();
+    // The services follow the game's time whenever a run is recorded.
+    settings.startTime = services_->clockStart().value_or(services_->clock().nowSeconds());
+    // A live run ticks in steps of exactly 1/60 s; its replay must add up the same steps.
+    settings.fixedDt = options_.fixedDt.value_or(FrameLoop::kTickSeconds);
+    const Renderer& frame = window_ ? window_->renderer() : *offscreen_;
+    settings.width = frame.outputWidth() > 0 ? frame.outputWidth() : options_.width;
+    settings.height = frame.outputHeight() > 0 ? frame.outputHeight() : options_.height;
+    settings.battleLevel = options_.battleLevel;
+    settings.planeKind = options_.planeKind;
+    settings.subweaponKind = options_.subweaponKind;
+    return recorder_.open(options_.recordPath, replayHeaderLines(settings));
 }
 
 bool GameRuntime::initVideo(std::string& error) {
@@ -122,6 +153,9 @@ bool GameRuntime::initVideo(std::string& error) {
     }
     sdlStarted_ = true;
     mapper_ = std::make_unique<InputMapper>();
+    mapper_->setFrameSize(options_.width, options_.height);
+    if (services_->dataFolder())
+        mapper_->setBindings(loadControlsFile((services_->dataFolder()->root() / kControlsFileName).string()));
     if (options_.headless) {
         if (overrides_.drawPixels) {
             offscreen_ = HeadlessRenderer::create(options_.width, options_.height);
@@ -169,11 +203,28 @@ bool GameRuntime::initEmbeddedServer(std::string& error) {
         server::ServerConfig config;
         config.dbPath = (fs::path(folder) / kEmbeddedServerDb).string();
         config.threads = kEmbeddedServerThreads;
+        // The service keeps the game's time: a chosen start or fixed steps reach it too.
+        config.clock = std::make_shared<GameServiceClock>(services_->clock());
         // The player of the embedded service is alone with it: a payment the host reports
         // is credited as the game has always done.
         config.acceptUnverifiedPayments = true;
         server_ = std::make_unique<server::GameServer>();
-        if (!server_->start(config)) {
+        bool started = server_->start(config);
+        if (!started && server_->databaseDamaged()) {
+            // Like the profile, a damaged service database is kept for a look and play
+            // goes on with a fresh one; the player is told the saved progress is gone.
+            const std::string aside = moveFileAside(config.dbPath);
+            if (aside.empty()) {
+                error = "velmora: the embedded game service cannot start: " + server_->lastError() +
+                        "; it cannot be moved aside either";
+                return false;
+            }
+            log::error("game service database " + config.dbPath + " is damaged; kept as " + aside +
+                       ", starting with a fresh one");
+            progressLostNotice_ = true;
+            started = server_->start(config);
+        }
+        if (!started) {
             error = "velmora: the embedded game service cannot start: " + server_->lastError();
             return false;
         }
@@ -201,11 +252,24 @@ void GameRuntime::start() {
     }
 }
 
+void GameRuntime::showPendingNotice() {
+    // On the first screen after the splash, above everything on it.
+    const auto& scene = director_->getRunningScene();
+    if (!scene || director_->hasPendingScene() || dynamic_cast<SplashScene*>(scene.get()) != nullptr) return;
+    progressLostNotice_ = false;
+    progressLostNoticeGiven_ = true;
+    scene->addChild(Toast::createToast(STR_SAVED_PROGRESS_UNREADABLE, kNoticeFontSize, kNoticeSeconds),
+                    Toast::kTopmostZOrder);
+}
+
 void GameRuntime::tick(double dt) {
+    // Steps due by now arrive before the tick, where a player's input of this moment would
+    // have arrived (between frames), so a recording replays tick for tick.
+    if (script_) script_->advanceTo(gameTime_, *this);
     gameTime_ += dt;
     services_->setGameTime(gameTime_);
-    if (script_) script_->advanceTo(gameTime_, *this);
     director_->step(static_cast<float>(dt));
+    if (progressLostNotice_) showPendingNotice();
     services_->http().poll();
     services_->host().poll();
     if (director_->isEnding()) quit_ = true;
@@ -245,6 +309,14 @@ void GameRuntime::handleInput(const InputEvent& e) {
         case InputEvent::Kind::KeyUp:
             recorder_.key(gameTime_, scriptKeyOf(e.key), e.kind == InputEvent::Kind::KeyDown);
             break;
+        case InputEvent::Kind::Resized: {
+            // Pixels, not window points: what the frame really became.
+            const Renderer& frame = window_ ? window_->renderer() : *offscreen_;
+            const int w = frame.outputWidth() > 0 ? frame.outputWidth() : e.width;
+            const int h = frame.outputHeight() > 0 ? frame.outputHeight() : e.height;
+            recorder_.resize(gameTime_, w, h);
+            break;
+        }
         case InputEvent::Kind::TouchDown:
         case InputEvent::Kind::TouchMove:
         case InputEvent::Kind::TouchUp: {
@@ -280,7 +352,8 @@ int GameRuntime::run() {
         if (!window_ && !options_.fixedDt) std::this_thread::sleep_until(now + framePeriod);
     }
     double seconds = std::chrono::duration<double>(Steady::now() - madeAt_).count();
-    log::info("run ended: " + std::to_string(frames_) + " frames, " + std::to_string(loop_->ticks()) + " ticks, " +
+    log::info("run ended: " + std::to_string(frames_) + " frames (" + std::to_string(director_->getFramesDrawn()) +
+              " drawn), " + std::to_string(loop_->ticks()) + " ticks, " +
               std::to_string(static_cast<int>(gameTime_ * 1000 + 0.5)) + " ms of game time in " +
               std::to_string(static_cast<int>(seconds * 1000 + 0.5)) + " ms");
     if (screenshotFailed_) {
@@ -313,6 +386,22 @@ bool GameRuntime::saveScreenshot(const std::string& name) {
     bool ok = director_->saveScreenshot(path);
     if (ok) log::info("screenshot " + path);
     return ok;
+}
+
+void GameRuntime::resizeFrame(int width, int height) {
+    if (window_) {
+        // The window manager answers with a size event, which the next frame delivers.
+        window_->setSize(width, height);
+        return;
+    }
+    if (!offscreen_->resizeOutput(width, height)) return;
+    // Mouse positions of a headless run are fractions of this frame.
+    mapper_->setFrameSize(width, height);
+    InputEvent e;
+    e.kind = InputEvent::Kind::Resized;
+    e.width = width;
+    e.height = height;
+    handleInput(e);
 }
 
 void GameRuntime::scriptKey(ScriptKey key, bool pressed) { sendKey(keyOfScriptKey(key), pressed); }

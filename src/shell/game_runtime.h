@@ -84,10 +84,15 @@ public:
     ProcessObjects& objects() { return objects_; }
     // The embedded game service's base URL; empty when --server named another one.
     std::string embeddedServerUrl() const;
+    // Whether the player was told that saved progress could not be read.
+    bool progressLostNoticeShown() const { return progressLostNoticeGiven_; }
 
     // Input as a player gives it, in design points; delivered at once.
     void sendKey(KeyCode key, bool pressed);
     void sendTouch(TouchPhase phase, Vec2 designPoint);
+    // The frame becomes this many pixels: a window is resized, a headless frame too; the
+    // layout stays and is scaled into it.
+    void resizeFrame(int width, int height);
     // Draws the running scene into "<screenshot dir>/<name>.png".
     bool saveScreenshot(const std::string& name);
     std::string screenshotPath(const std::string& name) const;
@@ -97,10 +102,14 @@ public:
     void scriptTouch(ScriptAction phase, double x, double y) override;
     bool scriptScreenshot(const std::string& name) override;
     void scriptQuit() override { quit_ = true; }
+    void scriptResize(int width, int height) override { resizeFrame(width, height); }
 
 private:
     bool initVideo(std::string& error);
     bool initEmbeddedServer(std::string& error);
+    bool openRecording();
+    // Shows the notice that saved progress could not be read, once a screen is up.
+    void showPendingNotice();
     void handleInput(const InputEvent& event);
     void pollInput();
     bool scriptTimeIsUp() const;
@@ -126,6 +135,8 @@ private:
     long long frames_ = 0;
     bool quit_ = false;
     bool screenshotFailed_ = false;
+    bool progressLostNotice_ = false;  // a damaged profile or service database was moved aside
+    bool progressLostNoticeGiven_ = false;
     int initExitCode_ = 0;
 };
 

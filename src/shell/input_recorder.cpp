@@ -2,10 +2,11 @@
 
 namespace velmora::shell {
 
-bool InputRecorder::open(const std::string& path) {
+bool InputRecorder::open(const std::string& path, const std::vector<std::string>& header) {
     out_.open(path, std::ios::out | std::ios::trunc);
     if (!out_) return false;
     out_ << "# recorded input; replay with --script\n";
+    for (const std::string& line : header) out_ << line << '\n';
     out_.flush();
     return true;
 }
@@ -24,6 +25,15 @@ void InputRecorder::touch(double time, ScriptAction phase, double x, double y) {
     s.action = phase;
     s.x = x;
     s.y = y;
+    write(s);
+}
+
+void InputRecorder::resize(double time, int width, int height) {
+    ScriptStep s;
+    s.time = time;
+    s.action = ScriptAction::Resize;
+    s.width = width;
+    s.height = height;
     write(s);
 }
 

@@ -4,6 +4,7 @@
 // ends abruptly still leaves every step that happened.
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "shell/script.h"
 
@@ -11,11 +12,12 @@ namespace velmora::shell {
 
 class InputRecorder {
 public:
-    // False when the file cannot be created.
-    bool open(const std::string& path);
+    // False when the file cannot be created. The header lines (comments) come first.
+    bool open(const std::string& path, const std::vector<std::string>& header = {});
     bool isOpen() const { return out_.is_open(); }
     void key(double time, ScriptKey key, bool pressed);
     void touch(double time, ScriptAction phase, double x, double y);
+    void resize(double time, int width, int height);
     // Closes the recording with a quit step at the time the run ended.
     void finish(double time);
 

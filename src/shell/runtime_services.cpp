@@ -63,7 +63,9 @@ std::unique_ptr<RuntimeServices> RuntimeServices::create(const LaunchOptions& op
         if (s->dataFolder_) {
             log::openFile(s->dataFolder_->logPath().string());
             s->logFileOpen_ = true;
-            s->ownStore_ = SqliteKeyValueStore::open(s->dataFolder_->storePath().string());
+            auto sqlite = SqliteKeyValueStore::open(s->dataFolder_->storePath().string());
+            s->profileMovedAside_ = sqlite && !sqlite->movedAsideTo().empty();
+            s->ownStore_ = std::move(sqlite);
         } else {
             log::warn("no data folder (" + why + "); the profile lives in memory for this run");
         }
@@ -77,12 +79,24 @@ std::unique_ptr<RuntimeServices> RuntimeServices::create(const LaunchOptions& op
     if (overrides.clock) {
         s->clock_ = overrides.clock;
     } else {
-        s->systemClock_ = std::make_unique<SystemClock>();
-        if (options.fixedDt) {
-            s->gameClock_ = std::make_unique<GameTimeClock>(*s->systemClock_, s->systemClock_->nowSeconds());
+        if (overrides.machineClock) {
+            s->machineClock_ = overrides.machineClock;
+        } else {
+            s->systemClock_ = std::make_unique<SystemClock>();
+            s->machineClock_ = s->systemClock_.get();
+        }
+        // A chosen start, or a run in fixed steps, follows the game's time from a known
+        // moment: the same script then meets the same dates and seeds on every run. A
+        // recorded run does too, from now, so its replay can start from the same second.
+        const bool recording = !options.recordPath.empty();
+        if (options.startTime || options.fixedDt || recording) {
+            const int64_t start = options.startTime ? *options.startTime
+                                  : options.fixedDt ? LaunchOptions::kFixedDtStartTime
+                                                    : s->machineClock_->nowSeconds();
+            s->gameClock_ = std::make_unique<GameTimeClock>(*s->machineClock_, start);
             s->clock_ = s->gameClock_.get();
         } else {
-            s->clock_ = s->systemClock_.get();
+            s->clock_ = s->machineClock_;
         }
     }
     log::setClock(s->clock_);
@@ -92,10 +106,14 @@ std::unique_ptr<RuntimeServices> RuntimeServices::create(const LaunchOptions& op
     } else {
         // Unseeded runs are seeded with the current time, as the game always did.
         uint64_t seed = options.seed ? *options.seed : static_cast<uint64_t>(s->clock_->nowSeconds());
+        s->seed_ = seed;
         s->ownRandom_ = std::make_unique<SeededRandom>(seed);
         s->random_ = s->ownRandom_.get();
     }
-    if (options.seed && overrides.random) s->random_->seed(*options.seed);
+    if (options.seed && overrides.random) {
+        s->random_->seed(*options.seed);
+        s->seed_ = *options.seed;
+    }
 
     if (overrides.audio) {
         s->audio_ = overrides.audio;

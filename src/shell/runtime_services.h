@@ -20,12 +20,16 @@
 namespace velmora::shell {
 
 struct ServiceOverrides {
+    // The game's clock itself: used as it is, whatever the launch options say.
     Clock* clock = nullptr;
     RandomSource* random = nullptr;
     KeyValueStore* store = nullptr;
     AudioOutput* audio = nullptr;
     HttpTransport* http = nullptr;
     HostBridge* host = nullptr;
+    // Stands in for the machine's clock only; the launch options still decide whether the
+    // game's clock follows it or the game's own time (tests of start times and replays).
+    Clock* machineClock = nullptr;
 };
 
 class RuntimeServices {
@@ -51,6 +55,14 @@ public:
 
     // With --fixed-dt the wall clock follows the game; the frame loop reports its time here.
     void setGameTime(double seconds);
+    // Whether a damaged profile file was kept aside at start and the profile began empty.
+    bool profileMovedAside() const { return profileMovedAside_; }
+    // The seed the random source started from (a recording's header keeps it).
+    uint64_t seed() const { return seed_; }
+    // The second the game's clock started at, when it follows the game's time.
+    std::optional<int64_t> clockStart() const {
+        return gameClock_ ? std::optional<int64_t>(gameClock_->startSeconds()) : std::nullopt;
+    }
 
 private:
     RuntimeServices() = default;
@@ -58,8 +70,11 @@ private:
     std::optional<DataFolder> dataFolder_;
     std::string resRoot_;
     bool logFileOpen_ = false;
+    uint64_t seed_ = 0;
+    bool profileMovedAside_ = false;
 
     std::unique_ptr<Clock> systemClock_;
+    Clock* machineClock_ = nullptr;  // the system clock, or the test's stand-in
     std::unique_ptr<GameTimeClock> gameClock_;
     std::unique_ptr<RandomSource> ownRandom_;
     std::unique_ptr<KeyValueStore> ownStore_;

@@ -18,6 +18,31 @@ constexpr size_t kMaxShotNameLength = 64;
 // A script is a test or a replay of a session, never a day-long run.
 constexpr double kMaxScriptTime = 24.0 * 3600.0;
 constexpr double kMaxCoordinate = 100000.0;
+// A resized frame has the sides the command line's --size allows.
+constexpr int kMinFrameSide = 100;
+constexpr int kMaxFrameSide = 16384;
+constexpr const char* kOptionPrefix = "# option:";
+
+bool parseSide(const std::string& text, int& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && !text.empty() && out >= kMinFrameSide && out <= kMaxFrameSide;
+}
+
+// "# option: --seed 7" gives {"--seed", "7"}; other lines nothing.
+std::optional<ScriptOption> headerOption(const std::string& raw, int lineNo) {
+    const size_t start = raw.find_first_not_of(" \t");
+    if (start == std::string::npos || raw.compare(start, std::string(kOptionPrefix).size(), kOptionPrefix) != 0)
+        return std::nullopt;
+    std::istringstream words(raw.substr(start + std::string(kOptionPrefix).size()));
+    ScriptOption option;
+    option.line = lineNo;
+    words >> option.name;
+    std::getline(words >> std::ws, option.value);
+    while (!option.value.empty() && (option.value.back() == '\r' || option.value.back() == ' '))
+        option.value.pop_back();
+    return option;
+}
 
 bool parseNumber(const std::string& text, double& out) {
     const char* end = text.data() + text.size();
@@ -53,7 +78,8 @@ std::string trimComment(const std::string& raw) {
 }  // namespace
 
 bool ScriptStep::operator==(const ScriptStep& o) const {
-    return time == o.time && action == o.action && key == o.key && x == o.x && y == o.y && name == o.name;
+    return time == o.time && action == o.action && key == o.key && x == o.x && y == o.y && name == o.name &&
+           width == o.width && height == o.height;
 }
 
 const char* scriptKeyName(ScriptKey key) {
@@ -82,6 +108,11 @@ ScriptParseResult parseScript(const std::string& text, const std::string& source
     };
     while (std::getline(in, raw)) {
         ++lineNo;
+        if (auto option = headerOption(raw, lineNo)) {
+            if (option->name.rfind("--", 0) != 0) return fail("an option line names an option such as --seed");
+            result.options.push_back(std::move(*option));
+            continue;
+        }
         std::istringstream words(trimComment(raw));
         std::vector<std::string> w;
         for (std::string word; words >> word;) w.push_back(word);
@@ -115,11 +146,15 @@ ScriptParseResult parseScript(const std::string& text, const std::string& source
                 return fail("a screenshot name is up to 64 letters, digits, '_', '-' or '.', not starting with '.'");
             step.action = ScriptAction::Screenshot;
             step.name = w[2];
+        } else if (verb == "resize") {
+            if (w.size() != 4 || !parseSide(w[2], step.width) || !parseSide(w[3], step.height))
+                return fail("'resize' takes a width and a height in pixels, each from 100 to 16384");
+            step.action = ScriptAction::Resize;
         } else if (verb == "quit") {
             if (w.size() != 2) return fail("'quit' takes nothing after it");
             step.action = ScriptAction::Quit;
         } else {
-            return fail("unknown action '" + verb + "' (press, release, touch, screenshot, quit)");
+            return fail("unknown action '" + verb + "' (press, release, touch, screenshot, resize, quit)");
         }
         lastTime = step.time;
         result.steps.push_back(std::move(step));
@@ -150,9 +185,14 @@ std::string formatScriptStep(const ScriptStep& step) {
         case ScriptAction::TouchMove: out << "touch move " << shortest(step.x) << ' ' << shortest(step.y); break;
         case ScriptAction::TouchUp: out << "touch up " << shortest(step.x) << ' ' << shortest(step.y); break;
         case ScriptAction::Screenshot: out << "screenshot " << step.name; break;
+        case ScriptAction::Resize: out << "resize " << step.width << ' ' << step.height; break;
         case ScriptAction::Quit: out << "quit"; break;
     }
     return out.str();
+}
+
+std::string formatScriptOption(const std::string& name, const std::string& value) {
+    return std::string(kOptionPrefix) + " " + name + (value.empty() ? "" : " " + value);
 }
 
 }  // namespace velmora::shell

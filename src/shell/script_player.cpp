@@ -14,6 +14,7 @@ void ScriptPlayer::advanceTo(double gameTime, ScriptSink& sink) {
             case ScriptAction::Screenshot:
                 if (!sink.scriptScreenshot(step.name)) failedShots_.push_back(step.name);
                 break;
+            case ScriptAction::Resize: sink.scriptResize(step.width, step.height); break;
             case ScriptAction::Quit:
                 quit_ = true;
                 sink.scriptQuit();

@@ -18,6 +18,8 @@ public:
     // Returns false (and the run fails) when the picture could not be written.
     virtual bool scriptScreenshot(const std::string& name) = 0;
     virtual void scriptQuit() = 0;
+    // The frame becomes this many pixels (a window resized by the player, replayed).
+    virtual void scriptResize(int width, int height) = 0;
 };
 
 class ScriptPlayer {

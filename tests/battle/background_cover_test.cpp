@@ -3,6 +3,7 @@
 // may open above, below or between the two copies while they scroll and change places.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "battle/battle_loop.h"
@@ -20,6 +21,18 @@ struct FrameShape {
 };
 
 class BackgroundCover : public ::testing::TestWithParam<FrameShape> {};
+
+// The copies never overlap: where they did, the upper copy's lower edge cut across the
+// lower one as a visible seam (very wide screens enlarge the picture past the screen's height).
+::testing::AssertionResult abut(GameLayer& layer) {
+    const auto& bgs = layer.backgrounds();
+    if (bgs.size() != 2) return ::testing::AssertionFailure() << bgs.size() << " copies";
+    const Rect lower = bgs[0]->getBoundingBox(), upper = bgs[1]->getBoundingBox();
+    if (std::abs(lower.getMaxY() - upper.getMinY()) > 0.01f)
+        return ::testing::AssertionFailure() << "the lower copy ends at y=" << lower.getMaxY()
+                                             << ", the upper begins at y=" << upper.getMinY();
+    return ::testing::AssertionSuccess();
+}
 
 // Every row of the visible area lies inside one copy that also spans the full width.
 ::testing::AssertionResult covers(GameLayer& layer, Size2 visible) {
@@ -62,6 +75,7 @@ TEST_P(BackgroundCover, NoEmptyBandAtAnyMomentOfTheScroll) {
         stage.scrollBackground(kStep);
         wrapped = wrapped || layer.backgrounds().front() != firstBottom;
         ASSERT_TRUE(covers(layer, visible)) << "after " << t + kStep << " s of scrolling";
+        ASSERT_TRUE(abut(layer)) << "after " << t + kStep << " s of scrolling";
     }
     EXPECT_TRUE(wrapped);
 }
@@ -70,6 +84,8 @@ INSTANTIATE_TEST_SUITE_P(Shapes, BackgroundCover,
                          ::testing::Values(FrameShape{"Landscape16x9", 1920, 1080},
                                            FrameShape{"Small16x9", 1280, 720},
                                            FrameShape{"Wide21x9", 2560, 1080},
+                                           FrameShape{"Wide32x9", 3840, 1080},
+                                           FrameShape{"Wide1600x600", 1600, 600},
                                            FrameShape{"Portrait", 800, 1280},
                                            FrameShape{"TallPortrait", 1080, 1920}),
                          [](const auto& info) { return std::string(info.param.name); });

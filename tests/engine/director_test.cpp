@@ -22,7 +22,7 @@ void PrintTo(const PolicyCase& c, std::ostream* os) { *os << c.w << "x" << c.h; 
 
 class Policy : public ::testing::TestWithParam<PolicyCase> {};
 
-TEST_P(Policy, FitsTheWidthFromRatio056UpAndTheHeightBelow) {
+TEST_P(Policy, FitsTheWidthFrom056To16By9AndTheHeightOutsideThat) {
     const PolicyCase& c = GetParam();
     const DesignResolution r = DesignResolution::forFrame(c.w, c.h);
     EXPECT_EQ(r.policy, c.policy) << c.w << "x" << c.h;
@@ -35,7 +35,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PolicyCase{1920, 1080, ResolutionPolicy::FitWidth, {1920, 1080}},
                       PolicyCase{1280, 720, ResolutionPolicy::FitWidth, {1920, 1080}},
                       PolicyCase{1024, 768, ResolutionPolicy::FitWidth, {1920, 1440}},
-                      PolicyCase{2560, 1080, ResolutionPolicy::FitWidth, {1920, 810}},
+                      PolicyCase{1921, 1080, ResolutionPolicy::FitHeight, {1921, 1080}},
+                      PolicyCase{2560, 1080, ResolutionPolicy::FitHeight, {2560, 1080}},
+                      PolicyCase{3840, 1080, ResolutionPolicy::FitHeight, {3840, 1080}},
+                      PolicyCase{1600, 600, ResolutionPolicy::FitHeight, {2880, 1080}},
+                      PolicyCase{900, 900, ResolutionPolicy::FitWidth, {1920, 1920}},
                       PolicyCase{560, 1000, ResolutionPolicy::FitWidth, {1920, 1920 * 1000 / 560.0f}},
                       PolicyCase{559, 1000, ResolutionPolicy::FitHeight, {1080 * 559 / 1000.0f, 1080}},
                       PolicyCase{500, 1000, ResolutionPolicy::FitHeight, {540, 1080}}));
@@ -48,18 +52,64 @@ TEST(Policy, DesignPointsMapOntoTheWholeFrame) {
     EXPECT_EQ(r.frameFractionToDesign(0.5f, 0.25f), Vec2(960, 810));
 }
 
-TEST_F(EngineTest, AResizeReappliesThePolicyAndScreensReadTheVisibleSize) {
+// A resize keeps the layout the game started with; the picture is scaled evenly into the
+// new frame and centred, with bars where the shapes differ.
+struct RefitCase {
+    int w, h;
+    PixelRect viewport;
+};
+
+void PrintTo(const RefitCase& c, std::ostream* os) { *os << c.w << "x" << c.h; }
+
+class Refit : public ::testing::TestWithParam<RefitCase> {};
+
+TEST_P(Refit, KeepsTheStartLayoutScaledEvenlyWithBars) {
+    const RefitCase& c = GetParam();
+    const DesignResolution start = DesignResolution::forFrame(1920, 1080);
+    const DesignResolution r = start.refitTo(c.w, c.h);
+    EXPECT_EQ(r.visibleSize, start.visibleSize);
+    EXPECT_EQ(r.policy, start.policy);
+    EXPECT_EQ(r.viewport, c.viewport);
+    // The visible area's corners land on the viewport's corners, and a touch there maps back.
+    const AffineTransform t = r.designToFrame();
+    const Vec2 topLeft = t.apply({0, 1080}), bottomRight = t.apply({1920, 0});
+    EXPECT_NEAR(topLeft.x, c.viewport.x, 0.5f);
+    EXPECT_NEAR(topLeft.y, c.viewport.y, 0.5f);
+    EXPECT_NEAR(bottomRight.x, c.viewport.x + c.viewport.width, 0.5f);
+    EXPECT_NEAR(bottomRight.y, c.viewport.y + c.viewport.height, 0.5f);
+    const Vec2 centre = r.frameFractionToDesign(0.5f, 0.5f);
+    // Within a pixel: the viewport sits on whole pixels.
+    EXPECT_NEAR(centre.x, 960, 1.0f / r.scale);
+    EXPECT_NEAR(centre.y, 540, 1.0f / r.scale);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, Refit,
+                         ::testing::Values(RefitCase{1920, 1080, {0, 0, 1920, 1080}},
+                                           RefitCase{1280, 720, {0, 0, 1280, 720}},
+                                           RefitCase{900, 900, {0, 197, 900, 506}},
+                                           RefitCase{1600, 600, {266, 0, 1067, 600}},
+                                           RefitCase{2560, 1080, {320, 0, 1920, 1080}},
+                                           RefitCase{3840, 1080, {960, 0, 1920, 1080}}));
+
+TEST_F(EngineTest, AResizeKeepsTheLayoutAndTouchesOnTheBarsMissTheScreen) {
     EXPECT_EQ(director.getVisibleSize(), Size(1920, 1080));
     renderer.setOutputSize(800, 1000);
     InputEvent resize;
     resize.kind = InputEvent::Kind::Resized;
     director.handleInput(resize);
     EXPECT_EQ(director.resolution().policy, ResolutionPolicy::FitWidth);
-    EXPECT_NEAR(director.getVisibleSize().height, 2400.0f, 0.01f);
+    EXPECT_EQ(director.getVisibleSize(), Size(1920, 1080));
+    EXPECT_EQ(director.resolution().viewport, (PixelRect{0, 275, 800, 450}));
     auto layer = Layer::create();
-    EXPECT_EQ(layer->getContentSize(), director.getVisibleSize());
-    renderer.setOutputSize(500, 1000);
-    director.handleInput(resize);
+    EXPECT_EQ(layer->getContentSize(), Size(1920, 1080));
+    // The top bar lies above the screen; the picture's top row is the design's top.
+    const Vec2 onBar = director.resolution().frameFractionToDesign(0.5f, 0.1f);
+    EXPECT_GT(onBar.y, 1080.0f);
+    const Vec2 top = director.resolution().frameFractionToDesign(0.0f, 0.275f);
+    EXPECT_NEAR(top.x, 0.0f, 0.01f);
+    EXPECT_NEAR(top.y, 1080.0f, 0.01f);
+    // Choosing the layout anew (as at start-up) follows the frame's shape again.
+    director.chooseLayout(500, 1000);
     EXPECT_EQ(director.resolution().policy, ResolutionPolicy::FitHeight);
     EXPECT_EQ(director.getVisibleSize(), Size(540, 1080));
 }

@@ -4,6 +4,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <chrono>
+
 #include "engine/director.h"
 #include "engine/layer_color.h"
 #include "engine/scene.h"
@@ -74,7 +76,7 @@ TEST_F(WindowTest, FullscreenTogglesBackAndForth) {
     EXPECT_FALSE(window->isFullscreen());
 }
 
-TEST_F(WindowTest, AResizeOfTheWindowReappliesThePolicy) {
+TEST_F(WindowTest, AResizeOfTheWindowKeepsTheLayoutAndLetterboxesIt) {
     Director director(window->renderer());
     InputMapper mapper;
     SDL_SetWindowSize(window->sdl(), 400, 800);
@@ -87,8 +89,35 @@ TEST_F(WindowTest, AResizeOfTheWindowReappliesThePolicy) {
         director.handleInput(ev);
     }
     ASSERT_TRUE(resized);
-    EXPECT_EQ(director.resolution().policy, ResolutionPolicy::FitHeight);  // 0.5 wide per high
-    EXPECT_EQ(director.getVisibleSize(), Size(540, 1080));
+    // Laid out for 640x360 at start; 400 wide shows the whole 16:9 picture 225 high, centred.
+    EXPECT_EQ(director.resolution().policy, ResolutionPolicy::FitWidth);
+    EXPECT_EQ(director.getVisibleSize(), Size(1920, 1080));
+    EXPECT_EQ(director.resolution().viewport, (PixelRect{0, 287, 400, 225}));
+}
+
+// Where vsync does not hold presents back (the dummy driver here, a virtual X server for a
+// player), the window still shows at most one frame per refresh, drawn or idle: a changing
+// screen presents no faster than the display could show it.
+TEST_F(WindowTest, FramesArePacedToOneARefreshWithoutVsync) {
+    auto& sdl = static_cast<SdlRenderer&>(window->renderer());
+    ASSERT_GT(sdl.refreshPeriod(), 0.0);
+    sdl.setRefreshPeriod(1.0 / 60.0);
+    Director director(window->renderer());
+    auto scene = Scene::create();
+    auto colour = LayerColor::create(Color4B(255, 0, 0, 255));
+    scene->addChild(colour);
+    director.runWithScene(scene);
+    director.render();
+    constexpr int kFrames = 12;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kFrames; ++i) {
+        colour->setOpacity(static_cast<uint8_t>(100 + i));  // a new picture every frame
+        ASSERT_TRUE(director.render());
+        ASSERT_FALSE(director.render());  // an idle frame waits its refresh too
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // Two frames a round, a sixtieth of a second each, less a refresh of slack for the first.
+    EXPECT_GE(seconds, (2 * kFrames - 1) / 60.0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "shell/command_line.h"
+#include "shell/iso_date_time.h"
 
 namespace velmora::shell {
 namespace {
@@ -29,7 +30,8 @@ TEST(CommandLine, EveryOptionIsRead) {
         "--update-server=https://updates.example/v", "--fullscreen", "--size", "1920x1080", "--headless",
         "--headless-sound",
         "--script", "run.txt", "--record", "rec.txt", "--screenshot-dir", "shots", "--seed", "18446744073709551615",
-        "--fixed-dt", "0.016667", "--mute", "--battle", "50", "--plane", "5", "--subweapon", "0"});
+        "--fixed-dt", "0.016667", "--start-time", "2026-12-23T08:00:00Z", "--mute", "--battle", "50", "--plane", "5",
+        "--subweapon", "0"});
     ASSERT_TRUE(r.ok) << r.error;
     const LaunchOptions& o = r.options;
     EXPECT_EQ(o.dataDir, "/tmp/d");
@@ -47,6 +49,8 @@ TEST(CommandLine, EveryOptionIsRead) {
     EXPECT_EQ(o.seed, 18446744073709551615ull);
     ASSERT_TRUE(o.fixedDt.has_value());
     EXPECT_DOUBLE_EQ(*o.fixedDt, 0.016667);
+    EXPECT_EQ(o.startTime, 1798012800);
+    EXPECT_TRUE(o.sizeGiven);
     EXPECT_TRUE(o.mute);
     EXPECT_EQ(o.battleLevel, 50);
     EXPECT_EQ(o.planeKind, 5);
@@ -96,6 +100,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadArguments{{"--fixed-dt", "-0.01"}, "-0.01"},
         BadArguments{{"--fixed-dt", "nan"}, "nan"},
         BadArguments{{"--fixed-dt", "2"}, "2"},
+        BadArguments{{"--start-time", "yesterday"}, "yesterday"},
+        BadArguments{{"--start-time", "2026-02-30T08:00:00Z"}, "2026-02-30T08:00:00Z"},
+        BadArguments{{"--start-time", "2026-12-23"}, "2026-12-23"},
+        BadArguments{{"--start-time", "1969-12-31T23:59:59Z"}, "1969-12-31T23:59:59Z"},
         BadArguments{{"--server", "127.0.0.1:80"}, "127.0.0.1:80"},
         BadArguments{{"--server", "file:///etc/passwd"}, "file:///etc/passwd"},
         BadArguments{{"--update-server", "ftp://x"}, "ftp://x"},
@@ -121,6 +129,46 @@ INSTANTIATE_TEST_SUITE_P(
         }
         return name;
     });
+
+// --start-time takes the ISO 8601 forms a person or a recording writes, and the UTC form a
+// recording writes reads back as the same second.
+TEST(StartTime, IsoDatesAndTimesReadAsTheirSecond) {
+    struct Case {
+        const char* text;
+        int64_t seconds;
+    };
+    const Case cases[] = {
+        {"2026-12-23T08:00:00Z", 1798012800},
+        {"2026-12-23t08:00:00z", 1798012800},
+        {"2026-12-23T10:00:00+02:00", 1798012800},
+        {"2026-12-23T10:00:00+0200", 1798012800},
+        {"2026-12-23T10:00:00+02", 1798012800},
+        {"2026-12-23T03:30:00-04:30", 1798012800},
+        {"2026-12-23T08:00Z", 1798012800},
+        {"2024-02-29T00:00:00Z", 1709164800},
+        {"1970-01-01T00:00:00Z", 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(parseIsoDateTime(c.text), c.seconds) << c.text;
+        EXPECT_EQ(parseIsoDateTime(formatIsoDateTimeUtc(c.seconds)), c.seconds) << c.text;
+    }
+    EXPECT_EQ(formatIsoDateTimeUtc(1798012800), "2026-12-23T08:00:00Z");
+    for (const char* bad : {"2025-02-29T00:00:00Z", "2026-12-23T24:00:00Z", "2026-12-23T08:00:00+15:00",
+                            "2026-12-23T08:00:00Zx", "2026-1-23T08:00:00Z", "2026-12-23T08:00:60Z", ""})
+        EXPECT_FALSE(parseIsoDateTime(bad).has_value()) << bad;
+}
+
+// Without a zone the time is the machine's local time.
+TEST(StartTime, ATimeWithoutAZoneIsTheMachinesLocalTime) {
+    const char* before = std::getenv("TZ");
+    const std::string saved = before ? before : "";
+    setenv("TZ", "UTC-3", 1);  // three hours east of UTC, in POSIX's reversed sign
+    tzset();
+    EXPECT_EQ(parseIsoDateTime("2026-12-23T11:00:00"), 1798012800);
+    if (before) setenv("TZ", saved.c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
+}
 
 }  // namespace
 }  // namespace velmora::shell

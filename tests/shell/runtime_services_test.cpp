@@ -2,6 +2,8 @@
 // random source the game sees, and what a bad folder option does.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -106,19 +108,37 @@ TEST_F(RuntimeServicesTest, TheSameSeedGivesTheSameDraws) {
     EXPECT_NE(first, third);
 }
 
-TEST_F(RuntimeServicesTest, WithAFixedStepTheWallClockFollowsTheGame) {
-    LaunchOptions o;
-    o.fixedDt = 0.5;
-    MemoryKeyValueStore store;
-    ServiceOverrides ov;
-    ov.audio = &audio;
-    ov.store = &store;
-    std::string error;
-    auto s = RuntimeServices::create(o, ov, error);
-    ASSERT_TRUE(s) << error;
-    int64_t start = s->clock().nowSeconds();
-    s->setGameTime(3600.25);
-    EXPECT_EQ(s->clock().nowSeconds(), start + 3600);
+// A run started from a chosen moment, or stepped in fixed ticks, sees the wall clock at a
+// known second whenever it is started, moving with the game and not with the machine.
+TEST_F(RuntimeServicesTest, AChosenStartOrAFixedStepPutsTheWallClockOnTheGamesTime) {
+    struct Case {
+        const char* name;
+        std::optional<double> fixedDt;
+        std::optional<int64_t> startTime;
+        int64_t expectedStart;
+    };
+    const Case cases[] = {
+        {"fixed step alone", 0.5, std::nullopt, LaunchOptions::kFixedDtStartTime},
+        {"fixed step and start", 0.5, 1700000000, 1700000000},
+        {"start in real time", std::nullopt, 1900000000, 1900000000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LaunchOptions o;
+        o.fixedDt = c.fixedDt;
+        o.startTime = c.startTime;
+        MemoryKeyValueStore store;
+        ServiceOverrides ov;
+        ov.audio = &audio;
+        ov.store = &store;
+        std::string error;
+        auto s = RuntimeServices::create(o, ov, error);
+        ASSERT_TRUE(s) << error;
+        EXPECT_EQ(s->clock().nowSeconds(), c.expectedStart);
+        s->setGameTime(3600.25);
+        EXPECT_EQ(s->clock().nowSeconds(), c.expectedStart + 3600);
+        EXPECT_EQ(s->clock().nowMillis(), c.expectedStart * 1000 + 3600250);
+    }
 }
 
 // Off the host, a player without a machine identity logs in with the device UUID; were it

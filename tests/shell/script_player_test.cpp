@@ -33,6 +33,9 @@ public:
         return shotsSucceed;
     }
     void scriptQuit() override { seen.push_back("quit"); }
+    void scriptResize(int width, int height) override {
+        seen.push_back("resize " + std::to_string(width) + "x" + std::to_string(height));
+    }
 };
 
 TEST(ScriptPlayer, DeliversEachStepOnceWhenItsTimeComes) {

@@ -101,6 +101,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"1 screenshot /tmp/x\n", 1, "screenshot name"},
         BadLine{"1 screenshot .hidden\n", 1, "screenshot name"},
         BadLine{"1 quit now\n", 1, "nothing after"},
+        BadLine{"1 resize 900\n", 1, "'resize' takes a width and a height"},
+        BadLine{"1 resize 99 900\n", 1, "'resize' takes a width and a height"},
+        BadLine{"1 resize 900 16385\n", 1, "'resize' takes a width and a height"},
+        BadLine{"1 resize 900x900 1\n", 1, "'resize' takes a width and a height"},
+        BadLine{"# option: seed 7\n", 1, "names an option"},
         BadLine{"# ok\n2 quit\n1 quit\n", 3, "time goes back"},
         BadLine{"1 press enter\n\n\n1 press eneter\n", 4, "'1 press eneter'"}),
     [](const testing::TestParamInfo<BadLine>& info) {
@@ -118,14 +123,40 @@ TEST(Script, FormattedStepsReadBackAsTheSameSteps) {
         makeStep(0.5, ScriptAction::TouchDown, ScriptKey::Other, 123.456, 1079.999),
         makeStep(0.75, ScriptAction::TouchUp, ScriptKey::Other, -1e-3, 0),
         makeStep(2, ScriptAction::Screenshot, ScriptKey::Other, 0, 0, "shot_1"),
-        makeStep(2, ScriptAction::Quit),
+        makeStep(2.5, ScriptAction::Resize),
+        makeStep(2.5, ScriptAction::Quit),
     };
+    steps[5].width = 2560;
+    steps[5].height = 1080;
     std::string text;
     for (const auto& s : steps) text += formatScriptStep(s) + "\n";
     auto r = parseScript(text);
     ASSERT_TRUE(r.ok) << r.error << "\n" << text;
     ASSERT_EQ(r.steps.size(), steps.size());
     for (size_t i = 0; i < steps.size(); ++i) EXPECT_EQ(r.steps[i], steps[i]) << formatScriptStep(steps[i]);
+}
+
+// A recording's header is comment lines to anything else that reads scripts, and the
+// options of the run to the game.
+TEST(Script, OptionLinesOfTheHeaderAreReadAsOptionsAndNotSteps) {
+    auto r = parseScript(
+        "# recorded input\n"
+        "# option: --seed 42\n"
+        "  # option: --start-time 2026-12-23T08:00:00Z\r\n"
+        "# option: --fixed-dt 0.016666666666666666\n"
+        "# an option: --seed 9 in prose is a comment\n"
+        "0.5 press enter\n",
+        "rec.txt");
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_EQ(r.steps.size(), 1u);
+    ASSERT_EQ(r.options.size(), 3u);
+    EXPECT_EQ(r.options[0].name, "--seed");
+    EXPECT_EQ(r.options[0].value, "42");
+    EXPECT_EQ(r.options[1].name, "--start-time");
+    EXPECT_EQ(r.options[1].value, "2026-12-23T08:00:00Z");
+    EXPECT_EQ(r.options[2].value, "0.016666666666666666");
+    EXPECT_EQ(r.options[2].line, 4);
+    EXPECT_EQ(formatScriptOption("--seed", "42"), "# option: --seed 42");
 }
 
 TEST(Script, AFileThatCannotBeReadIsNamed) {
