@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdlib>
+
 #include "platform/log.h"
 
 namespace velmora {
@@ -9,6 +11,13 @@ namespace {
 // Assumed when the display does not say how often it refreshes.
 constexpr int kDefaultRefreshRate = 60;
 }  // namespace
+
+void SdlWindow::prepareVideoStart() {
+    // The game reads no typed text, only keys, so X's compose table (thousands of lines
+    // parsed while SDL opens the input method: about 12 ms of every start) is not needed.
+    // A player's own setting is kept.
+    setenv("XCOMPOSEFILE", "/dev/null", 0);
+}
 
 std::unique_ptr<SdlWindow> SdlWindow::create(const WindowOptions& options) {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;

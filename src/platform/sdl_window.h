@@ -27,6 +27,8 @@ class SdlWindow {
 public:
     // nullptr (and logged) when no window can be opened; SDL video must be initialised.
     static std::unique_ptr<SdlWindow> create(const WindowOptions& options);
+    // Settings for SDL's video start, called before SDL_Init(SDL_INIT_VIDEO).
+    static void prepareVideoStart();
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;

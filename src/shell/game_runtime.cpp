@@ -147,6 +147,7 @@ bool GameRuntime::initVideo(std::string& error) {
     // Events come first: a headless run still hears Ctrl+C as a quit.
     Uint32 systems = SDL_INIT_EVENTS;
     if (!options_.headless) systems |= SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER;
+    if (!options_.headless) SdlWindow::prepareVideoStart();
     if (SDL_Init(systems) != 0) {
         error = std::string("velmora: SDL cannot start: ") + SDL_GetError();
         return false;
