@@ -11,7 +11,7 @@ namespace {
 Director* g_current = nullptr;
 }
 
-Director::Director(Renderer& renderer) : renderer_(renderer), textures_(renderer), frames_(textures_) {
+Director::Director(Renderer& renderer) : renderer_(renderer), textures_(renderer), frames_(textures_), glyphs_(renderer) {
     if (g_current != nullptr) log::warn("engine: a second director replaces the first");
     g_current = this;
     resolution_ = DesignResolution::forFrame(renderer.outputWidth(), renderer.outputHeight());

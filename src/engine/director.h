@@ -15,6 +15,7 @@
 #include "engine/color.h"
 #include "engine/design_resolution.h"
 #include "engine/event_dispatcher.h"
+#include "engine/glyph_atlas.h"
 #include "engine/scheduler.h"
 #include "engine/sprite_frame_cache.h"
 #include "engine/texture_cache.h"
@@ -94,6 +95,7 @@ public:
     EventDispatcher& getEventDispatcher() { return events_; }
     TextureCache& getTextureCache() { return textures_; }
     SpriteFrameCache& getSpriteFrameCache() { return frames_; }
+    GlyphAtlas& getGlyphAtlas() { return glyphs_; }
     Renderer& getRenderer() { return renderer_; }
 
 private:
@@ -108,6 +110,7 @@ private:
     EventDispatcher events_;
     TextureCache textures_;
     SpriteFrameCache frames_;
+    GlyphAtlas glyphs_;
     DesignResolution resolution_;
     std::shared_ptr<Scene> running_;
     long long sceneSerial_ = 0;       // scenes run so far

@@ -37,6 +37,18 @@ public:
     // Makes a texture of a surface (rendered text); the surface stays the caller's.
     virtual std::shared_ptr<Texture> createTexture(SDL_Surface* surface, const std::string& name) = 0;
 
+    // A texture of this size whose pixels are filled in parts (a glyph atlas page), and
+    // the filling of one part from a surface of the part's size. The null renderer keeps
+    // no pixels: nullptr and false.
+    virtual std::shared_ptr<Texture> createBlankTexture(int width, int height, const std::string& name) {
+        (void)width, (void)height, (void)name;
+        return nullptr;
+    }
+    virtual bool updateTexture(Texture& texture, const SDL_Rect& area, SDL_Surface* pixels) {
+        (void)texture, (void)area, (void)pixels;
+        return false;
+    }
+
     // A frame: clear, queue triangles, then present (flushes the last batch).
     virtual void beginFrame(SDL_Color clear) = 0;
     // Queues triangles (indices into vertices, three per triangle). A null texture draws

@@ -176,6 +176,24 @@ std::shared_ptr<Texture> SdlRenderer::createTexture(SDL_Surface* surface, const 
     return adopt(sdl, surface->w, surface->h, name, isSurfaceOpaque(surface));
 }
 
+std::shared_ptr<Texture> SdlRenderer::createBlankTexture(int width, int height, const std::string& name) {
+    if (renderer_ == nullptr || width <= 0 || height <= 0) return nullptr;
+    SDL_Texture* sdl =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (sdl == nullptr) {
+        log::warn("cannot make a texture of " + name + ": " + SDL_GetError());
+        return nullptr;
+    }
+    return adopt(sdl, width, height, name, false);
+}
+
+bool SdlRenderer::updateTexture(Texture& texture, const SDL_Rect& area, SDL_Surface* pixels) {
+    if (texture.owner_ != this || texture.sdl_ == nullptr || pixels == nullptr) return false;
+    if (pixels->format->format != SDL_PIXELFORMAT_ARGB8888 || pixels->w != area.w || pixels->h != area.h) return false;
+    flush();  // triangles already queued may show the part as it was
+    return SDL_UpdateTexture(texture.sdl_, &area, pixels->pixels, pixels->pitch) == 0;
+}
+
 void SdlRenderer::beginFrame(SDL_Color clear) {
     current_ = RenderStats{};
     vertices_.clear();

@@ -26,6 +26,8 @@ public:
     std::shared_ptr<Texture> loadTexture(const std::string& path) override;
     std::shared_ptr<Texture> loadTextureOnDemand(const std::string& path) override;
     std::shared_ptr<Texture> createTexture(SDL_Surface* surface, const std::string& name) override;
+    std::shared_ptr<Texture> createBlankTexture(int width, int height, const std::string& name) override;
+    bool updateTexture(Texture& texture, const SDL_Rect& area, SDL_Surface* pixels) override;
     void beginFrame(SDL_Color clear) override;
     void drawTriangles(const Texture* texture, const SDL_Vertex* vertices, int vertexCount,
                        const int* indices, int indexCount) override;
