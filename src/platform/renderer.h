@@ -17,6 +17,8 @@ namespace velmora {
 struct RenderStats {
     int batches = 0;    // SDL_RenderGeometry calls in the last frame
     int triangles = 0;  // triangles queued in the last frame
+    bool partial = false;        // only the damaged part was drawn and shown
+    long long redrawnPixels = 0;  // pixels drawn again (the whole output unless partial)
 };
 
 class Renderer {

@@ -201,6 +201,14 @@ void SdlRenderer::beginFrame(SDL_Color clear) {
     batchTexture_ = nullptr;
     clipWidth_ = static_cast<float>(outputWidth());
     clipHeight_ = static_cast<float>(outputHeight());
+    clear_ = clear;
+    recording_ = damageWindow_ != nullptr;
+    if (recording_) {
+        // Drawn at the end of the frame, once it is known what changed.
+        frame_.begin(outputWidth(), outputHeight());
+        hasViewport_ = viewportMixed_ = false;
+        return;
+    }
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(renderer_);
 }
@@ -208,6 +216,16 @@ void SdlRenderer::beginFrame(SDL_Color clear) {
 void SdlRenderer::drawTriangles(const Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
                                 int indexCount) {
     if (vertexCount <= 0 || indexCount <= 0) return;
+    if (recording_) {
+        frame_.add(texture, vertices, vertexCount, indices, indexCount);
+        current_.triangles += indexCount / 3;
+        return;
+    }
+    drawNow(texture, vertices, vertexCount, indices, indexCount);
+}
+
+void SdlRenderer::drawNow(const Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                          int indexCount) {
     const bool turnedQuad = software_ && texture != nullptr && vertexCount == 4 && indexCount == 6 &&
                             std::fabs(vertices[0].position.y - vertices[1].position.y) > kStraight &&
                             texture->sdlTexture() != nullptr;
@@ -360,6 +378,14 @@ bool SdlRenderer::copyClippedQuad(const Texture& texture, const SDL_Vertex* c) {
 }
 
 void SdlRenderer::setViewport(const SDL_Rect* rect) {
+    if (recording_) {
+        // The frame is drawn later, in the area it was drawn for.
+        if (rect == nullptr) return;
+        viewportMixed_ = viewportMixed_ || (hasViewport_ && !SDL_RectEquals(rect, &viewport_));
+        viewport_ = *rect;
+        hasViewport_ = true;
+        return;
+    }
     // Triangles queued so far belong to the area they were queued for.
     flush();
     SDL_RenderSetViewport(renderer_, rect);
@@ -369,13 +395,81 @@ void SdlRenderer::setViewport(const SDL_Rect* rect) {
 }
 
 void SdlRenderer::endFrame() {
+    if (recording_) {
+        const bool partial = drawRecorded(true);
+        last_ = current_;
+        if (partial) presentDamage();
+        else present();
+        frame_.shown();
+        return;
+    }
     flush();
     last_ = current_;
     present();
 }
 
+bool SdlRenderer::drawRecorded(bool mayBePartial) {
+    recording_ = false;
+    const bool sameArea = hasViewport_ == shownHadViewport_ && (!hasViewport_ || SDL_RectEquals(&viewport_, &shownViewport_));
+    const bool partial = mayBePartial && sameArea && !viewportMixed_ && !outputDamaged() && frame_.damage(damageRects_);
+    const int triangles = current_.triangles;
+    SDL_RenderSetViewport(renderer_, nullptr);
+    if (!partial) {
+        SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
+        SDL_RenderClear(renderer_);
+    }
+    if (hasViewport_) {
+        SDL_RenderSetViewport(renderer_, &viewport_);
+        clipWidth_ = static_cast<float>(viewport_.w);
+        clipHeight_ = static_cast<float>(viewport_.h);
+    }
+    if (!partial) {
+        for (const FrameDamage::Call& c : frame_.calls())
+            drawNow(c.texture, frame_.vertices(c), c.vertexCount, frame_.indices(c), c.indexCount);
+        flush();
+        current_.redrawnPixels = static_cast<long long>(outputWidth()) * outputHeight();
+    } else {
+        for (const SDL_Rect& rect : damageRects_) {
+            SDL_RenderSetClipRect(renderer_, &rect);
+            // The frame's background, then whatever reaches into the rectangle, in order.
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
+            SDL_RenderFillRect(renderer_, &rect);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            for (const FrameDamage::Call& c : frame_.calls())
+                if (SDL_HasIntersection(&c.box, &rect))
+                    drawNow(c.texture, frame_.vertices(c), c.vertexCount, frame_.indices(c), c.indexCount);
+            flush();
+            current_.redrawnPixels += static_cast<long long>(rect.w) * rect.h;
+        }
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        current_.partial = true;
+    }
+    current_.triangles = triangles;
+    // The window's rectangles are in its own coordinates.
+    if (hasViewport_)
+        for (SDL_Rect& rect : damageRects_) rect.x += viewport_.x, rect.y += viewport_.y;
+    SDL_RenderSetViewport(renderer_, nullptr);
+    shownHadViewport_ = hasViewport_;
+    shownViewport_ = viewport_;
+    return partial;
+}
+
+void SdlRenderer::presentDamage() {
+    damaged_.store(false, std::memory_order_relaxed);
+    waitForRefresh();
+    // The software renderer draws straight into the window's surface: its queued drawing
+    // is carried out, then only the damaged rectangles go to the screen.
+    SDL_RenderFlush(renderer_);
+    SDL_UpdateWindowSurfaceRects(damageWindow_, damageRects_.data(), static_cast<int>(damageRects_.size()));
+}
+
 bool SdlRenderer::endFrameWithScreenshot(const std::string& path) {
-    flush();
+    if (recording_) {
+        drawRecorded(false);  // a screenshot is always of the whole frame
+    } else {
+        flush();
+    }
     last_ = current_;
     // The picture is the whole output, bars included (SDL reads only the viewport).
     SDL_RenderSetViewport(renderer_, nullptr);
@@ -390,6 +484,7 @@ bool SdlRenderer::endFrameWithScreenshot(const std::string& path) {
     if (!saved) log::warn("cannot save the screenshot " + path + ": " + SDL_GetError());
     if (shot != nullptr) SDL_FreeSurface(shot);
     present();
+    if (damageWindow_ != nullptr) frame_.shown();
     return saved;
 }
 

@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/frame_damage.h"
 #include "platform/image_decoder.h"
 #include "platform/renderer.h"
 
@@ -44,6 +45,9 @@ public:
     // default (offscreen), never waits.
     void setRefreshPeriod(double seconds) { refreshPeriodSeconds_ = seconds; }
     double refreshPeriod() const { return refreshPeriodSeconds_; }
+    // A window's software renderer: each frame is compared with the last and only the
+    // rectangles that changed are drawn again and shown (see FrameDamage).
+    void showOnlyDamage(SDL_Window* window) { damageWindow_ = window; }
     // The shown picture was lost (called from the window's event watch).
     void markOutputDamaged() { damaged_.store(true, std::memory_order_relaxed); }
     RenderStats lastFrameStats() const override { return last_; }
@@ -59,6 +63,12 @@ protected:
 private:
     friend class Texture;
     void flush();
+    // Draws now (what drawTriangles does without damage tracking).
+    void drawNow(const Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                 int indexCount);
+    // Draws the recorded frame: whole, or only its damaged rectangles. True when partial.
+    bool drawRecorded(bool mayBePartial);
+    void presentDamage();
     // SDL's software renderer fills turned triangles pixel by pixel but has a much faster
     // turned copy; a turned rectangular sprite goes that way there. False when the quad
     // is not one it can take (skewed, or its picture stored turned in the sheet).
@@ -95,6 +105,15 @@ private:
     double refreshPeriodSeconds_ = 0.0;
     std::chrono::steady_clock::time_point nextRefresh_{};  // when the next frame may be shown
     std::atomic<bool> damaged_{false};
+    // Damage tracking (a window's software renderer only).
+    SDL_Window* damageWindow_ = nullptr;
+    FrameDamage frame_;
+    bool recording_ = false;
+    SDL_Color clear_{0, 0, 0, 255};
+    bool hasViewport_ = false, viewportMixed_ = false;
+    SDL_Rect viewport_{}, shownViewport_{};
+    bool shownHadViewport_ = false;
+    std::vector<SDL_Rect> damageRects_;
 };
 
 }  // namespace velmora

@@ -47,6 +47,11 @@ SdlWindow::SdlWindow(SDL_Window* window, SDL_Renderer* sdlRenderer)
     const int display = SDL_GetWindowDisplayIndex(window_);
     const bool known = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0;
     renderer_->setRefreshPeriod(1.0 / (known ? mode.refresh_rate : kDefaultRefreshRate));
+    // Drawing in software straight into the window: a frame redraws and shows only what
+    // changed. (A GPU redraws whole frames for next to nothing, and may swap buffers.)
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0)
+        renderer_->showOnlyDamage(window_);
     SDL_AddEventWatch(&SdlWindow::watchWindowEvents, this);
 }
 

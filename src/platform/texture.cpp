@@ -2,11 +2,18 @@
 
 #include <SDL2/SDL_render.h>
 
+#include <atomic>
+
 #include "platform/sdl_renderer.h"
 
 namespace velmora {
 
-Texture::Texture(int width, int height, std::string name) : width_(width), height_(height), name_(std::move(name)) {}
+namespace {
+std::atomic<uint64_t> g_nextSerial{1};
+}
+
+Texture::Texture(int width, int height, std::string name)
+    : width_(width), height_(height), serial_(g_nextSerial.fetch_add(1)), name_(std::move(name)) {}
 
 Texture::~Texture() {
     if (owner_ != nullptr) owner_->forget(this);  // also drops a decoding still under way

@@ -4,6 +4,7 @@
 // made from the file once a worker has decoded it and the texture is first needed.
 // A texture may outlive its renderer: the renderer detaches its textures when it goes,
 // after which they keep their size and draw nothing.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,9 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
+    // Different for every texture made in this run (a new texture may reuse a freed
+    // one's address): what was drawn with it can be compared between frames.
+    uint64_t serial() const { return serial_; }
     // The file it came from (or a description for made-up textures such as text).
     const std::string& name() const { return name_; }
     // The backend texture (made now if its picture was still decoding); nullptr for the
@@ -47,6 +51,7 @@ private:
     friend class SdlRenderer;
     int width_;
     int height_;
+    uint64_t serial_;
     std::string name_;
     // Made on first use, hence mutable: a texture that draws is the same texture.
     mutable SDL_Texture* sdl_ = nullptr;
