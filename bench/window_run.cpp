@@ -37,6 +37,9 @@ using Clock = std::chrono::steady_clock;
 constexpr double kSettleSeconds = 2.0;   // start-up and the first volleys before CPU is measured
 constexpr double kStartTimeout = 10.0;   // seconds to wait for a scene before giving up
 constexpr int kFirstDisplay = 90;
+// Between runs: the X server is still tearing down the last window for a moment, and a
+// start right behind it is measured slower than a player's would be.
+constexpr double kPauseBetweenRuns = 1.0;
 constexpr const char* kBattleOptions[] = {"--battle", "50", "--plane", "5", "--subweapon", "3"};
 
 struct Options {
@@ -129,6 +132,7 @@ public:
         argv.insert(argv.end(), options.extra.begin(), options.extra.end());
         int pipeFds[2];
         if (pipe(pipeFds) != 0) return;
+        std::this_thread::sleep_for(std::chrono::duration<double>(kPauseBetweenRuns));
         started_ = Clock::now();
         pid_ = fork();
         if (pid_ == 0) {
