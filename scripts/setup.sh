@@ -11,6 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev libstb-dev libfreetype-dev
   fonts-wqy-microhei fonts-droid-fallback python3-fonttools
   xvfb ccache
+  postgresql postgresql-client libpq-dev
   dpkg-dev fakeroot file lintian desktop-file-utils appstream curl
 )
 

@@ -23,7 +23,10 @@ std::string CliOptions::usage() {
     return "usage: velmora-server [--port N] [--bind ADDRESS] [--db PATH] [--latest-version NAME]\n"
            "                      [--packages DIR] [--threads N] [--max-connections N]\n"
            "                      [--max-connections-per-address N] [--accept-unverified-payments]\n"
-           "                      [--log-requests] [--config FILE] [--version] [--help]\n";
+           "                      [--log-requests] [--config FILE] [--version] [--help]\n"
+           "  --db takes an SQLite file (created when missing) or a PostgreSQL connection URI,\n"
+           "  postgresql://USER@HOST:PORT/DATABASE, shared by any number of servers; give the\n"
+           "  password in PGPASSWORD or ~/.pgpass rather than in the URI, which others can see.\n";
 }
 
 CliResult CliOptions::parse(const std::vector<std::string>& arguments) {
@@ -79,7 +82,7 @@ CliResult CliOptions::parse(const std::vector<std::string>& arguments) {
             if (!isAddress(value)) return fail("--bind must be an IP address, not " + value);
             result.config.bind = value;
         } else if (name == "--db") {
-            if (value.empty()) return fail("--db needs a file path");
+            if (value.empty()) return fail("--db needs a file path or a postgresql:// URI");
             result.config.dbPath = value;
         } else if (name == "--latest-version") {
             if (!UpdateApi::isPlainName(value)) {

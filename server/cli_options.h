@@ -2,7 +2,8 @@
 // The command line of velmora-server:
 //   --port N              port to listen on (0 picks a free one; default 8080)
 //   --bind ADDRESS        address to listen on (default 127.0.0.1)
-//   --db PATH             SQLite database file (default velmora-server.db)
+//   --db PATH|URI         SQLite database file (default velmora-server.db) or a
+//                         postgresql:// connection URI
 //   --latest-version NAME newest package version the update service announces
 //   --packages DIR        folder the download path serves packages from
 //   --threads N           threads serving connections (default one per core)

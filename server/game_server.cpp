@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "server/account_api.h"
+#include "server/account_store.h"
+#include "server/account_store_factory.h"
 #include "server/api_router.h"
 #include "server/database_check.h"
 #include "server/http_service.h"
@@ -12,8 +14,7 @@
 #include "server/server_clock.h"
 #include "server/server_log.h"
 #include "server/service_context.h"
-#include "server/sqlite_account_store.h"
-#include "server/sqlite_connection.h"
+#include "server/store_error.h"
 #include "server/update_api.h"
 #include "server/wallet_api.h"
 
@@ -46,13 +47,18 @@ bool GameServer::start(const ServerConfig& config) {
         return false;
     }
     clock_ = config_.clock ? config_.clock : std::make_shared<SystemServerClock>();
+    const std::size_t threads = config_.threads == 0 ? coresAvailable() : config_.threads;
     databaseDamaged_ = false;
     try {
-        store_ = std::make_unique<SqliteAccountStore>(config_.dbPath);
+        // A PostgreSQL store keeps one connection per thread that may use it at once.
+        store_ = AccountStoreFactory::open(config_.dbPath, threads);
     } catch (const StoreError& error) {
         lastError_ = error.what();
         // A damaged file is told from a locked or unreachable one, with what to do about it.
-        if (std::optional<std::string> damage = findDatabaseDamage(config_.dbPath)) {
+        // (Only a file can be: PostgreSQL keeps its own pages, and a URI may hold a password.)
+        std::optional<std::string> damage;
+        if (AccountStoreFactory::isSqliteFile(config_.dbPath)) damage = findDatabaseDamage(config_.dbPath);
+        if (damage) {
             databaseDamaged_ = true;
             lastError_ = "the database " + config_.dbPath + " is damaged (" + *damage +
                          "); move it aside or restore it from a backup, then start again (a missing database is "
@@ -71,7 +77,6 @@ bool GameServer::start(const ServerConfig& config) {
     limits.maxConnections = config_.maxConnections;
     limits.maxConnectionsPerAddress = config_.maxConnectionsPerAddress;
     http_ = std::make_unique<HttpService>();
-    std::size_t threads = config_.threads == 0 ? coresAvailable() : config_.threads;
     if (!http_->start(config_.bind, config_.port, threads, limits, *router_, lastError_)) {
         http_.reset();
         router_.reset();
@@ -80,7 +85,7 @@ bool GameServer::start(const ServerConfig& config) {
         return false;
     }
     port_ = http_->port();
-    ServerLog::info("listening on " + baseUrl() + " with database " + config_.dbPath);
+    ServerLog::info("listening on " + baseUrl() + " with database " + AccountStoreFactory::describe(config_.dbPath));
     return true;
 }
 

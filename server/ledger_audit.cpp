@@ -1,5 +1,7 @@
 #include "server/ledger_audit.h"
 
+#include "server/pg_connection.h"
+#include "server/pg_ledger_audit.h"
 #include "server/sqlite_connection.h"
 
 namespace velmora::server {
@@ -24,6 +26,7 @@ constexpr BookedColumn kColumns[] = {
 }  // namespace
 
 LedgerAuditResult LedgerAudit::run(const std::string& dbPath) {
+    if (PgConnection::isUri(dbPath)) return PgLedgerAudit::run(dbPath);
     SqliteConnection db(dbPath);
     LedgerAuditResult result;
     db.exec("BEGIN");  // one snapshot for every check

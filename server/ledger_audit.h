@@ -22,6 +22,7 @@ struct LedgerAuditResult {
 
 class LedgerAudit {
 public:
+    // dbPath is an SQLite file or a PostgreSQL connection URI, as ServerConfig::dbPath.
     static LedgerAuditResult run(const std::string& dbPath);
 };
 

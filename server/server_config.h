@@ -15,7 +15,7 @@ struct ServerConfig {
     std::string bind = "127.0.0.1";
     // 0 picks a free port; GameServer::port() tells which.
     int port = 0;
-    // SQLite database file; created with its tables when missing.
+    // SQLite database file, created with its tables when missing, or a postgresql:// URI.
     std::string dbPath;
     // The newest package version the update service announces; empty announces none.
     std::string latestVersion;

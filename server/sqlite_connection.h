@@ -12,14 +12,9 @@
 #include <string_view>
 #include <unordered_map>
 
-namespace velmora::server {
+#include "server/store_error.h"
 
-// Raised when the database itself fails (disk full, corrupt file, lock held too long);
-// the service answers such a request with 500 and changes nothing.
-class StoreError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+namespace velmora::server {
 
 class SqliteConnection;
 

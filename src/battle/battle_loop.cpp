@@ -112,7 +112,9 @@ void BattleLoop::bookLevelEnd() {
         reports_.everyGameUseItemUpload(result, level, counters[0], counters[1], counters[2], counters[3],
                                         counters[4], counters[5], counters[6]);
     };
-    if (profile.CurLevel < kTopLevel && !stage_.craftDestroyed()) {
+    if (practice_) {
+        // A practice battle books no level and no stamina.
+    } else if (profile.CurLevel < kTopLevel && !stage_.craftDestroyed()) {
         const int next = data_.getCurLevel() + 1;
         data_.setCurLevel(next);
         data_.savePlayerCurLevel(next);

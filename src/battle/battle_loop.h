@@ -56,6 +56,8 @@ public:
     // Steps 2 and 3 of a frame: the pause test, then the state's work.
     void update(double dt);
 
+    // A practice battle books nothing: no level, no stamina reaches the profile.
+    void setPractice(bool practice) { practice_ = practice; }
     int state() const { return state_; }
     void setState(int state);
     bool won() const { return won_; }
@@ -82,6 +84,7 @@ private:
     int shownProcess_ = 100;
     double lastShownGold_ = 0;
     bool isShowReviveDialog_ = false;
+    bool practice_ = false;
 };
 
 }  // namespace velmora::battle

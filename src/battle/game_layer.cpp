@@ -4,13 +4,14 @@
 
 #include "battle/alien.h"
 #include "battle/battle_frames.h"
-#include "sound/sound_effects.h"
 #include "battle/mweapon_sprite.h"
+#include "dialogs/request_flow.h"
 #include "engine/director.h"
 #include "host/ad_mob_util.h"
 #include "host/host_objects.h"
 #include "model/global_data.h"
 #include "model/process_state.h"
+#include "sound/sound_effects.h"
 
 namespace velmora::battle {
 
@@ -19,17 +20,30 @@ const char* const kBackground = "psd/MainBG.png";
 }
 
 GameLayer::GameLayer() = default;
-GameLayer::~GameLayer() = default;
+GameLayer::~GameLayer() {
+    if (flow_) flow_->cancel();
+}
 
 std::shared_ptr<GameLayer> GameLayer::createLayer(std::optional<int> planeKind) {
     auto layer = std::make_shared<GameLayer>();
     layer->ctor(planeKind);
     if (g_adManager != nullptr) g_adManager->hideAdMobUtil();
+    // The waiting and retry boxes sit with the battle's boxes, below its menus, so the
+    // leave and pause menus stay reachable while an answer is on its way.
+    GameLayer* self = layer.get();
+    RequestFlow::Setup setup;
+    setup.retryText = kNetErrorText;
+    setup.onCancel = [self] { self->dealNetErrorDialogCancelEvent(); };
+    setup.waitingZOrder = GAMEUI_ZORDER;
+    setup.retryZOrder = GAMEUI_ZORDER;
+    layer->flow_ = RequestFlow::create(self, std::move(setup));
     return layer;
 }
 
 void GameLayer::ctor(std::optional<int> planeKind) {
     GlobalData& data = *globalData;
+    planeKindAsked_ = planeKind;
+    if (Director* director = Director::current()) focusLosses_ = director->focusLosses();
     const Size2 visible = data.visibleSize();
     screen_ = Size(static_cast<float>(visible.width), static_cast<float>(visible.height));
     reports_ = std::make_unique<DataReportUtils>(activeHostBridge());
@@ -88,7 +102,32 @@ void GameLayer::ctor(std::optional<int> planeKind) {
     loop_->start(std::move(aliens));
 }
 
-void GameLayer::update(float dt) { gameUpdate(dt); }
+void GameLayer::update(float dt) {
+    watchFocus();
+    gameUpdate(dt);
+}
+
+void GameLayer::watchFocus() {
+    Director* director = Director::current();
+    if (!director || director->focusLosses() == focusLosses_) return;
+    focusLosses_ = director->focusLosses();
+    onFocusLost();
+}
+
+void GameLayer::setPractice(PracticeRestore restore) {
+    practice_ = restore;
+    loop_->setPractice(true);
+}
+
+void GameLayer::endPractice() {
+    if (!practice_) return;
+    // The figures the practice start lent the battle go back, unsaved.
+    PlayerData& profile = globalData->getPlayerData();
+    profile.CurLevel = practice_->profileLevel;
+    profile.MWeaponLevel = practice_->weaponLevel;
+    globalData->setCurLevel(practice_->curLevel);
+    globalData->setWeaponKind(practice_->weaponKind);
+}
 
 void GameLayer::gameUpdate(float dt) {
     steer();  // held arrows steer even while the battle is held

@@ -4,6 +4,7 @@
 // a second, the rush, the display tick, the level end), shows the progress, the gold and
 // the item column, and hands the end of the battle and the menus on to their hooks.
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,7 @@
 #include "platform/key_code.h"
 
 namespace velmora {
+class RequestFlow;
 struct Touch;
 }
 
@@ -31,6 +33,7 @@ class GameLayer : public Layer, public BattleStage, public ItemColumnView {
 public:
     static constexpr double kScrollSpeed = 40;   // points per second
     static constexpr float kLiftPauseDelay = 0.2f;
+    static constexpr const char* kNetErrorText = "网络错误，是否重试";
 
     GameLayer();
     ~GameLayer() override;
@@ -49,13 +52,74 @@ public:
     void setGoldNumberEx01(double gold);
     void itemVectorUpdate(double dt) override;
 
-    // Handed on to the end of the battle and the menus.
-    void showReviveDialog() override;
+    // ---- the end of the battle (game_layer_end.cpp)
     void showDoubleDialogNew(bool won, double gold, int percent) override;
+    void dealDoubleDialogCancel();
+    void startAddCoin(int amount, bool won);
+    void startAddPhy();
+    void startUploadPassLevel();
+    void showMainScene();
+    // A refused or unexpected answer (not a lost one: the request flow offers that retry
+    // itself): the retry box in the slot, whose OK runs again the step that sent it.
+    void showNetErrorMsgBox(std::function<void()> sendAgain);
+    // The retry box's Cancel (and Back): reports the run's length and ends the game.
+    void dealNetErrorDialogCancelEvent();
+    void removeMsgBox();
+    // ---- the revive (game_layer_revive.cpp)
+    void showReviveDialog() override;
+    void dealReviveDialogCancel();
+    void startBuyReviveChance();
+    void doThisByReviveGoldNotEnoughDialog();
+    void doThisByReviveGoldNotEnough();
+    void showReviveGoldNotEnoughSetMealLayer();
+    void backFromReviveToBuyGoldLayer();
+    int revivePrice() const;
+    // ---- the leave and pause menus (game_layer_menus.cpp)
+    void showLayerByTag(std::shared_ptr<Node> layer, int zOrder);
+    void hideLayer();
+    void backToGame();
     void showGameExitLayer();
     void showSuspendGameLayer();
+    void doThisByGameExitLayer() { backToGame(); }
+    void doThisByGameExitLayer2(bool restart);
+    void doThisBySuspendGameLayer() { backToGame(); }
+    void setPlayerArm(int kind);
+    void startUploadWeaponCount(int figure, int kind, bool equip);
+    void showBuyWeaponTips();
+    // The confirm boxes' choices: buy the sub-weapon or not, buy gold or not.
+    void doThisByDialogOkCancelLayerDoBuy();
+    void doThisByDialogOkCancelLayer();
+    void doThisByDialogOkCancelLayerDoBuyGold();
+    void doThisByDialogOkCancelLayer2();
+    void startBuyProp();
+    void showBuyGoldDialogNew();
+    void showGoldSetMealLayer();
+    void doThisByGoldSetMealLayer();
+    // The window lost the focus or was minimised: music off; a battle in play is held
+    // under the pause menu.
+    void onFocusLost();
+    bool musicHeld() const { return musicHeld_; }
     // Every way back to play clears the held arrows.
     void backToMainPage() { held_.clear(); }
+
+    // A practice battle (--battle) changes neither the stored profile nor the service's
+    // account; restore puts the profile's figures back when it ends.
+    struct PracticeRestore {
+        int curLevel = 1;
+        int profileLevel = 0;
+        int weaponLevel = 0;
+        int weaponKind = 0;
+    };
+    void setPractice(PracticeRestore restore);
+    bool isPractice() const { return practice_.has_value(); }
+    // The box in the message slot (result, revive, settlement or the retry box after an
+    // unexpected answer) and the shown menu. The waiting box and the retry box after a lost
+    // answer belong to the request flow (requests()).
+    const std::shared_ptr<Node>& msgBox() const { return dialogLayer; }
+    const std::shared_ptr<Node>& shownMenu() const { return shownMenu_; }
+    // The battle's requests to the game service: the pending one (named for the log), its
+    // waiting and retry boxes.
+    const RequestFlow& requests() const { return *flow_; }
 
     // For tests and the benchmarks.
     BattleLoop& loop() { return *loop_; }
@@ -73,6 +137,11 @@ public:
 
 private:
     void ctor(std::optional<int> planeKind);
+    void putMsgBox(std::shared_ptr<Node> box);
+    // Music stopped by a focus loss plays again (the player resumed or leaves the battle).
+    void releaseMusic();
+    void endPractice();
+    void watchFocus();
     void buildDisplay();
     void registerInput();
     void steer();
@@ -109,6 +178,14 @@ private:
     std::shared_ptr<Label> levelLabel_;
     std::shared_ptr<Label> goldLabel_;
     std::shared_ptr<Node> dialogLayer;
+    std::shared_ptr<Node> shownMenu_;
+    std::shared_ptr<RequestFlow> flow_;
+    std::optional<PracticeRestore> practice_;
+    bool endWon_ = false;
+    bool settling_ = false;
+    bool musicHeld_ = false;
+    long long focusLosses_ = 0;
+    std::optional<int> planeKindAsked_;
     HeldArrows held_;
     unsigned liftCount_ = 0;
     int fingersDown_ = 0;

@@ -32,6 +32,7 @@ bool RequestFlow::send(std::string name, Send send, OnAnswer onSuccess, OnCancel
         log::info("RequestFlow: " + name + " not sent: " + owner_.absence());
         return false;
     }
+    declined_.reset();
     name_ = std::move(name);
     send_ = std::move(send);
     onSuccess_ = std::move(onSuccess);
@@ -79,12 +80,30 @@ void RequestFlow::retryNow() {
 void RequestFlow::cancelByPlayer() {
     if (state_ != State::OfferingRetry || !ownerPresent()) return;
     takeDown(retryBox_);
-    OnCancel cancelled = std::move(onCancel_);
+    OnCancel cancelled = onCancel_;
+    declined_ = Declined{name_, std::move(send_), std::move(onSuccess_), std::move(onCancel_)};
     reset();
     if (cancelled) cancelled();
 }
 
+bool RequestFlow::resendDeclined() {
+    if (pending() || !declined_ || !request_) return false;
+    if (!ownerPresent()) {
+        log::info("RequestFlow: " + declined_->name + " not sent again: " + owner_.absence());
+        return false;
+    }
+    name_ = std::move(declined_->name);
+    send_ = std::move(declined_->send);
+    onSuccess_ = std::move(declined_->onSuccess);
+    onCancel_ = std::move(declined_->onCancel);
+    declined_.reset();
+    showWaiting();
+    attempt(true);
+    return true;
+}
+
 void RequestFlow::cancel() {
+    declined_.reset();
     if (request_) request_->cancel();
     // A flow whose owner is gone leaves its boxes alone: they went with the screen.
     if (ownerPresent()) {

@@ -25,6 +25,7 @@
 // Capturing `this` in the handlers is safe: they run only while the owner is present.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "model/rules.h"
@@ -79,6 +80,14 @@ public:
     void retryNow();
     void cancelByPlayer();
 
+    // A request whose retry box the player declined may still have been applied (only its
+    // answer was lost). A screen that must not let the player ask twice for the same thing
+    // (a paid package whose gold is owed) sends it again later with resendDeclined: the
+    // same request (same body, same X-Request-Id), its handlers as before. False when
+    // nothing was declined since the last send or cancel, or while a request is pending.
+    bool resendDeclined();
+    bool hasDeclined() const { return declined_.has_value(); }
+
     RequestFlow(AnswerOwner owner, std::weak_ptr<Node> parent, Setup setup);
 
 private:
@@ -101,6 +110,13 @@ private:
     OnAnswer onSuccess_;
     OnCancel onCancel_;
     std::shared_ptr<HttpRequest> request_;
+    struct Declined {
+        std::string name;
+        Send send;
+        OnAnswer onSuccess;
+        OnCancel onCancel;
+    };
+    std::optional<Declined> declined_;
     std::weak_ptr<DialogLayer> waitingBox_;
     std::weak_ptr<DialogLayer> retryBox_;
 };

@@ -149,6 +149,7 @@ void Director::handleInput(const InputEvent& event) {
             setFrameSize(w, h);
             break;
         }
+        case Kind::FocusLost: ++focusLosses_; break;
         case Kind::ToggleFullscreen:
         case Kind::Quit: break;
     }

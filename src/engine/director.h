@@ -85,6 +85,9 @@ public:
     // points converted to design points), a resize re-applies the policy. Quit and F11 are
     // the shell's.
     void handleInput(const InputEvent& event);
+    // How often the window lost the focus (or was minimised) so far; a screen that must
+    // hold itself then compares it with the count it saw last.
+    long long focusLosses() const { return focusLosses_; }
 
     // ---- ending ----
     // Asks the shell to end the application (after the current frame).
@@ -123,6 +126,7 @@ private:
     bool drawnOnce_ = false;
     uint64_t drawnRevision_ = 0;  // the scene revision the shown frame has
     long long framesDrawn_ = 0;
+    long long focusLosses_ = 0;
 };
 
 }  // namespace velmora

@@ -118,13 +118,14 @@ void HttpRequest::finish(const HttpResult& result) {
     // The callback is taken out first, so one chain can never call it twice.
     HttpCallback done = std::move(callback);
     callback = nullptr;
-    if (!done) return;
+    // A cancelled request let go of its callback already; its answer is still named.
+    if (!done && !ticket_.cancelled()) return;
     const std::string dropped = answerDropReason(owner_, ticket_);
     if (!dropped.empty()) {
         log::info("HttpRequest: the answer to " + operation_ + " is dropped: " + dropped);
         return;
     }
-    done(result);
+    if (done) done(result);
 }
 
 void HttpRequest::finishFailed() {

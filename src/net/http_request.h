@@ -64,7 +64,12 @@ public:
     // one the callback always runs. cancel() is final: the instance's callbacks never run
     // again, while the transfers already out still land and still update the profile.
     HttpRequest& ownedBy(AnswerOwner owner);
-    void cancel() { ticket_.cancel(); }
+    // The callback goes at once: it may hold whoever waits (a request flow holds this
+    // instance in turn), and it would never run again anyway.
+    void cancel() {
+        ticket_.cancel();
+        callback = nullptr;
+    }
     bool cancelled() const { return ticket_.cancelled(); }
     const AnswerTicket& ticket() const { return ticket_; }
 
@@ -88,9 +93,10 @@ public:
     // The body is always "5", the stamina one game costs, whatever amount is passed.
     void startSubPhyRequest(int amount, HttpCallback callback, bool isRetry = false);
     void startAddPhyRequest(int amount, const std::string& remark, HttpCallback callback, bool isRetry = false);
-    // Sends the current level, read anew at every attempt.
-    void uploadPassLevel(HttpCallback callback);
-    void uploadPropCount(int count, int kind, HttpCallback callback);
+    // Sends the current level, read anew at every attempt. With isRetry, as above, the
+    // instance sends again under its earlier request id (and, for the stock, its figures).
+    void uploadPassLevel(HttpCallback callback, bool isRetry = false);
+    void uploadPropCount(int count, int kind, HttpCallback callback, bool isRetry = false);
 
     // ---- logs and the update check.
     // Fire and forget: no callback, a failure is dropped silently.

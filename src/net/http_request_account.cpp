@@ -195,9 +195,12 @@ void HttpRequest::onAddPhyAnswer(const HttpResponse& response) {
 
 // ---- passed level and sub-weapon count
 
-void HttpRequest::uploadPassLevel(HttpCallback done) {
+void HttpRequest::uploadPassLevel(HttpCallback done, bool isRetry) {
     begin("uploadPassLevel", std::move(done));
-    requestId_ = newRequestId();
+    if (isRetry && !requestId_.empty())
+        retryCount_ = 0;  // the same upload again, under its own request id
+    else
+        requestId_ = newRequestId();
     passSaveAttempt();
 }
 
@@ -215,11 +218,16 @@ void HttpRequest::passSaveAttempt() {
     send(wire, &HttpRequest::onPassSaveAnswer);
 }
 
-void HttpRequest::uploadPropCount(int count, int kind, HttpCallback done) {
+void HttpRequest::uploadPropCount(int count, int kind, HttpCallback done, bool isRetry) {
     begin("uploadPropCount", std::move(done));
-    propNum = count;
-    propId = kind;
-    requestId_ = newRequestId();
+    if (isRetry && !requestId_.empty()) {
+        // The same figures under the same request id, whatever the arguments say now.
+        retryCount_ = 0;
+    } else {
+        propNum = count;
+        propId = kind;
+        requestId_ = newRequestId();
+    }
     propSaveAttempt();
 }
 

@@ -16,6 +16,7 @@ struct InputEvent {
         TouchCancel,
         Resized,           // width/height hold the new frame size in pixels
         ToggleFullscreen,  // F11
+        FocusLost,         // the window lost the keyboard focus or was minimised
         Quit,
     };
     Kind kind = Kind::KeyDown;

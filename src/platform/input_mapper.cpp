@@ -72,6 +72,10 @@ void InputMapper::map(const SDL_Event& event, std::vector<InputEvent>& out) {
                 e.height = event.window.data2;
                 setFrameSize(e.width, e.height);
                 out.push_back(e);
+            } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                       event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                e.kind = InputEvent::Kind::FocusLost;
+                out.push_back(e);
             }
             return;
         case SDL_MOUSEBUTTONDOWN:

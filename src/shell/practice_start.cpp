@@ -1,5 +1,6 @@
 #include "shell/practice_start.h"
 
+#include "battle/game_layer.h"
 #include "battle/game_scene.h"
 #include "model/global_data.h"
 #include "model/process_state.h"
@@ -17,6 +18,9 @@ std::shared_ptr<Scene> createPracticeStart(const LaunchOptions& options) {
     GlobalData& data = *globalData;
     const int level = *options.battleLevel;
     PlayerData& profile = data.getPlayerData();
+    // What the practice lends the battle; it goes back unsaved when the practice ends.
+    battle::GameLayer::PracticeRestore restore{data.getCurLevel(), profile.CurLevel, profile.MWeaponLevel,
+                                       data.getPlayerWeaponKind()};
     profile.CurLevel = level;
     profile.MWeaponLevel = level;
     data.setCurLevel(level);
@@ -28,7 +32,9 @@ std::shared_ptr<Scene> createPracticeStart(const LaunchOptions& options) {
     log::info("practice battle: level " + std::to_string(level) + ", plane " +
               std::to_string(options.planeKind.value_or(data.getPlayerPlaneKind())) + ", sub-weapon " +
               std::to_string(data.getPlayerWeaponKind()));
-    return battle::GameScene::createScene(options.planeKind);
+    auto scene = battle::GameScene::createScene(options.planeKind);
+    scene->layer()->setPractice(restore);
+    return scene;
 }
 
 }  // namespace velmora::shell

@@ -1,5 +1,7 @@
 // The craft in a running battle: its volleys and their timing, the beam's head start,
 // travel and steering, the hold rules, the revive threshold and the hit from an alien.
+#include "battle/game_exit_layer.h"
+#include "battle/suspend_game_layer.h"
 #include <cmath>
 
 #include "battle_fixture.h"
@@ -210,12 +212,15 @@ TEST_F(CraftScene, BackAndCentreClearHeldArrowsAndHoldTheBattle) {
     release(KeyCode::Center);
     EXPECT_FALSE(layer->heldArrows().left);
     EXPECT_TRUE(data->getGameSceneSlowState());
+    EXPECT_NE(std::dynamic_pointer_cast<SuspendGameLayer>(layer->shownMenu()), nullptr);
     touchDown(Vec2(500, 500));
     EXPECT_FALSE(data->getGameSceneSlowState());
+    layer->hideLayer();
     press(KeyCode::Down);
     release(KeyCode::Back);
     EXPECT_FALSE(layer->heldArrows().down);
     EXPECT_TRUE(data->getGameSceneSlowState());
+    EXPECT_NE(std::dynamic_pointer_cast<GameExitLayer>(layer->shownMenu()), nullptr);
 }
 
 TEST_F(CraftScene, LiftingTheFingerHoldsTheBattleAFifthOfASecondLater) {

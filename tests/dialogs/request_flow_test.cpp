@@ -323,6 +323,44 @@ TEST_F(RequestFlowTest, CancelOnTheRetryBoxRunsTheScreensCancelAndNothingElse) {
     EXPECT_EQ(asking_->answers, 1);
 }
 
+// A declined retry may hide an applied request; sent again later it is the same request,
+// so the service applies it once however often the player comes back.
+TEST_F(RequestFlowTest, ADeclinedRequestSentAgainLaterIsTheSameRequestAppliedOnce) {
+    auto flow = flowOn(*asking_);
+    loseEveryAttempt(Kind::AddGold);
+    ASSERT_TRUE(sendKind(*asking_, Kind::AddGold));
+    ASSERT_TRUE(pump([&] { return flow->offeringRetry(); }));
+    key(KeyCode::Back);
+    EXPECT_EQ(asking_->cancels, 1);
+    ASSERT_TRUE(flow->hasDeclined());
+    ASSERT_TRUE(flow->resendDeclined());
+    EXPECT_TRUE(boxOn(*asking_, DialogLayer::Kind::Waiting));
+    ASSERT_TRUE(pump([&] { return !flow->pending(); }));
+    ASSERT_EQ(asking_->answers, 1);
+    EXPECT_EQ(asking_->last.data, kGoldBefore + 800);
+    EXPECT_FALSE(flow->hasDeclined());
+    EXPECT_FALSE(flow->resendDeclined());  // nothing is owed any more
+    // The set-up's own gold addition went first; then the lost attempts and the resend.
+    auto sent = faulty_.requestsTo(infoOf(Kind::AddGold).path);
+    ASSERT_EQ(sent.size(), static_cast<size_t>(1 + kAttempts + 1));
+    sent.erase(sent.begin());
+    for (const auto& r : sent) {
+        EXPECT_EQ(r.body, sent[0].body);
+        EXPECT_EQ(r.header("X-Request-Id"), sent[0].header("X-Request-Id"));
+    }
+    readBack();
+    EXPECT_EQ(globalData->getPlayerGold(), kGoldBefore + 800);
+
+    // A new send forgets what was declined before it.
+    loseEveryAttempt(Kind::AddGold);
+    ASSERT_TRUE(sendKind(*asking_, Kind::AddGold));
+    ASSERT_TRUE(pump([&] { return flow->offeringRetry(); }));
+    key(KeyCode::Back);
+    ASSERT_TRUE(sendKind(*asking_, Kind::UserInfo));
+    ASSERT_TRUE(pump([&] { return !flow->pending(); }));
+    EXPECT_FALSE(flow->resendDeclined());
+}
+
 // A refusal is an answer: the success handler decides, no retry box opens.
 TEST_F(RequestFlowTest, ARefusedPurchaseReachesTheSuccessHandler) {
     auto buy = [](HttpRequest& r, HttpCallback done) { r.startBuyPropRequest("weapon02", 300, 1, done); };

@@ -2,6 +2,7 @@
 // retry that resends the identical body and request id, and a fresh id for a new request.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -254,6 +255,44 @@ TEST_F(AccountOperationsTest, ARetryOnTheSameInstanceRepeatsTheFailedRequestExac
     ASSERT_EQ(sent.size(), 8u);
     EXPECT_EQ(nlohmann::json::parse(sent[7].body), nlohmann::json::parse(R"({"gameItem":"weapon03","price":250,"num":1})"));
     EXPECT_NE(sent[7].header("X-Request-Id"), sent[0].header("X-Request-Id"));
+}
+
+// The uploads carry their figures in the query: a retry on the same instance sends the same
+// query under the same request id, so a stock figure whose answer was lost is set once.
+TEST_F(AccountOperationsTest, AnUploadRetriedOnTheSameInstanceKeepsItsQueryAndRequestId) {
+    struct Case {
+        const char* name;
+        const char* path;
+        std::function<void(HttpRequest&, HttpCallback, bool)> start;
+    };
+    const Case cases[] = {
+        {"stock", kSaveLoot, [](HttpRequest& c, HttpCallback cb, bool again) { c.uploadPropCount(again ? 1 : 7, 3, cb, again); }},
+        {"level", kPassSave, [](HttpRequest& c, HttpCallback cb, bool again) { c.uploadPassLevel(cb, again); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearRequests();
+        server.standing(c.path, Reply::drop());
+        auto client = HttpRequest::create(context);
+        std::vector<HttpResult> results;
+        auto record = [&](const HttpResult& r) { results.push_back(r); };
+        c.start(*client, record, false);
+        ASSERT_TRUE(drain());
+        ASSERT_EQ(results.size(), 1u);
+        ASSERT_EQ(results[0].result, HTTP_REQUEST_FAILE);
+        server.standing(c.path, Reply::json(R"({"code":200})"));
+        c.start(*client, record, true);
+        ASSERT_TRUE(drain());
+        ASSERT_EQ(results.size(), 2u);
+        EXPECT_EQ(results[1].result, HTTP_REQUEST_SUCCESS);
+        auto sent = server.requestsTo(c.path);
+        ASSERT_EQ(sent.size(), 1u + HTTP_MAX_RETRY_COUNT + 1u);
+        for (const auto& s : sent) {
+            EXPECT_EQ(s.target, sent[0].target);
+            EXPECT_EQ(s.header("X-Request-Id"), sent[0].header("X-Request-Id"));
+        }
+        EXPECT_FALSE(sent[0].header("X-Request-Id").empty());
+    }
 }
 
 }  // namespace

@@ -80,6 +80,16 @@ TEST(ConfigFile, FlagsOverrideTheFile) {
     EXPECT_NE(bad.error->find("--port"), std::string::npos) << *bad.error;
 }
 
+TEST(ConfigFile, APostgresUriKeepsItsEqualsSignsAndAmpersands) {
+    const std::string uri = "postgresql://svc@db.internal:6432/velmora?sslmode=require&options=-c%20lock_timeout%3D2000";
+    ConfigArguments r = ConfigFile::parse("db = " + uri + "  # shared by every server\n", "velmora-server.conf");
+    ASSERT_FALSE(r.error) << *r.error;
+    EXPECT_EQ(r.arguments, (std::vector<std::string>{"--db", uri}));
+    CliResult cli = CliOptions::parse(r.arguments);
+    ASSERT_FALSE(cli.error) << *cli.error;
+    EXPECT_EQ(cli.config.dbPath, uri);
+}
+
 TEST(ConfigFile, WithoutConfigTheArgumentsStayAsTheyAre) {
     const std::vector<std::string> arguments = {"--port", "0", "--log-requests"};
     ConfigArguments r = ConfigFile::expand(arguments);

@@ -8,8 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "server/sqlite_connection.h"
-#include "server_fixture.h"
+#include "both_stores.h"
 
 namespace velmora::server::testing {
 namespace {
@@ -26,9 +25,9 @@ private:
     mutable std::atomic<int64_t> now_;
 };
 
-using Ledger = ServerFixture;
+using Ledger = BothStores;
 
-class ConcurrentLedger : public ServerFixture {
+class ConcurrentLedger : public BothStores {
 protected:
     std::shared_ptr<ServerClock> serviceClock() override { return std::make_shared<RushingClock>(kStartMillis); }
 };
@@ -38,7 +37,7 @@ constexpr int kClientsPerAccount = 3;
 constexpr int kRoundsPerClient = 40;
 constexpr time_t kPatientSeconds = 60;
 
-TEST_F(ConcurrentLedger, PurchasesAndAdditionsKeepEveryBalanceOnItsLedger) {
+TEST_P(ConcurrentLedger, PurchasesAndAdditionsKeepEveryBalanceOnItsLedger) {
     std::vector<Session> sessions;
     for (int i = 0; i < kAccounts; ++i) sessions.push_back(login("crowd-" + std::to_string(i)));
 
@@ -104,43 +103,38 @@ TEST_F(ConcurrentLedger, PurchasesAndAdditionsKeepEveryBalanceOnItsLedger) {
     }
 }
 
-TEST_F(Ledger, EveryRowNamesItsRequest) {
+TEST_P(Ledger, EveryRowNamesItsRequest) {
     Session s = login("booked");
     ASSERT_EQ(addCoin(s, 800, "sign add", {{"X-Request-Id", "r-1"}}).code(), 200);
-    SqliteConnection db(config.dbPath);
-    SqliteQuery q = db.query(
-        "SELECT path, remark, amount, balance_after, request_id, time_ms FROM ledger WHERE uid = ? AND currency = 'coin' "
-        "ORDER BY id");
-    q.bind(1, std::stoll(s.uid));
-    ASSERT_TRUE(q.step());
-    EXPECT_EQ(q.text(1), "open");
-    EXPECT_EQ(q.int64(2), 60);
-    ASSERT_TRUE(q.step());
-    EXPECT_EQ(q.text(0), "/qeno/game/api/recharge/coin");
-    EXPECT_EQ(q.text(1), "sign add");
-    EXPECT_EQ(q.int64(2), 800);
-    EXPECT_EQ(q.int64(3), 860);
-    EXPECT_EQ(q.text(4), "r-1");
-    EXPECT_EQ(q.int64(5), kStartMillis);
-    EXPECT_FALSE(q.step());
+    auto rows = sql(
+        "SELECT path, remark, amount, balance_after, request_id, time_ms FROM ledger WHERE uid = $1 AND currency = 'coin' "
+        "ORDER BY id",
+        {s.uid});
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0][1], "open");
+    EXPECT_EQ(rows[0][2], "60");
+    EXPECT_EQ(rows[1][0], "/qeno/game/api/recharge/coin");
+    EXPECT_EQ(rows[1][1], "sign add");
+    EXPECT_EQ(rows[1][2], "800");
+    EXPECT_EQ(rows[1][3], "860");
+    EXPECT_EQ(rows[1][4], "r-1");
+    EXPECT_EQ(rows[1][5], std::to_string(kStartMillis));
 }
 
-TEST_F(Ledger, AuditFindsABalanceChangedBehindTheLedgersBack) {
+TEST_P(Ledger, AuditFindsABalanceChangedBehindTheLedgersBack) {
     Session s = login("tampered");
     ASSERT_EQ(addCoin(s, 800, "sign add").code(), 200);
     ASSERT_TRUE(LedgerAudit::run(config.dbPath).mismatches.empty());
-    {
-        SqliteConnection db(config.dbPath);
-        SqliteQuery q = db.query("UPDATE accounts SET coin = coin + 1 WHERE uid = ?");
-        q.bind(1, std::stoll(s.uid));
-        q.run();
-    }
+    sql("UPDATE accounts SET coin = coin + 1 WHERE uid = $1", {s.uid});
     LedgerAuditResult audit = LedgerAudit::run(config.dbPath);
     ASSERT_EQ(audit.mismatches.size(), 1u);
     EXPECT_EQ(audit.mismatches[0].currency, "coin");
     EXPECT_EQ(audit.mismatches[0].balance, 861);
     EXPECT_EQ(audit.mismatches[0].ledgerSum, 860);
 }
+
+VELMORA_ON_BOTH_STORES(ConcurrentLedger);
+VELMORA_ON_BOTH_STORES(Ledger);
 
 }  // namespace
 }  // namespace velmora::server::testing

@@ -2,16 +2,16 @@
 // once, and the second time gets the first answer back.
 #include "server/ledger_audit.h"
 
-#include "server_fixture.h"
+#include "both_stores.h"
 
 namespace velmora::server::testing {
 namespace {
 
-using RequestIds = ServerFixture;
+using RequestIds = BothStores;
 
 httplib::Headers withId(const std::string& id) { return {{"X-Request-Id", id}}; }
 
-TEST_F(RequestIds, RetriedPurchaseIsChargedOnce) {
+TEST_P(RequestIds, RetriedPurchaseIsChargedOnce) {
     Session s = login("retry");
     ASSERT_EQ(addCoin(s, 800, "sign add").code(), 200);
     Reply first = buy(s, "weapon01", 200, withId("buy-0001"));
@@ -26,7 +26,7 @@ TEST_F(RequestIds, RetriedPurchaseIsChargedOnce) {
     EXPECT_EQ(loot.data()[0]["num"], 1);
 }
 
-TEST_F(RequestIds, RetriedGoldAndStaminaAreBookedOnce) {
+TEST_P(RequestIds, RetriedGoldAndStaminaAreBookedOnce) {
     Session s = login("retry2");
     for (int i = 0; i < 3; ++i) EXPECT_EQ(addCoin(s, 800, "sign add", withId("coin-1")).data(), 860);
     for (int i = 0; i < 3; ++i) {
@@ -39,14 +39,14 @@ TEST_F(RequestIds, RetriedGoldAndStaminaAreBookedOnce) {
     EXPECT_TRUE(audit.mismatches.empty());
 }
 
-TEST_F(RequestIds, IdsBelongToTheirAccount) {
+TEST_P(RequestIds, IdsBelongToTheirAccount) {
     Session a = login("a");
     Session b = login("b");
     EXPECT_EQ(addCoin(a, 800, "sign add", withId("same")).data(), 860);
     EXPECT_EQ(addCoin(b, 1200, "sign add", withId("same")).data(), 1260);
 }
 
-TEST_F(RequestIds, IdReusedOnAnotherPathIsAConflictNotAStaleAnswer) {
+TEST_P(RequestIds, IdReusedOnAnotherPathIsAConflictNotAStaleAnswer) {
     Session s = login("mixup");
     ASSERT_EQ(addCoin(s, 800, "sign add", withId("id-9")).code(), 200);
     Reply other = buy(s, "复活", 50, withId("id-9"));
@@ -54,7 +54,7 @@ TEST_F(RequestIds, IdReusedOnAnotherPathIsAConflictNotAStaleAnswer) {
     EXPECT_EQ(coinOf(s), 860);
 }
 
-TEST_F(RequestIds, RefusalIsNotRememberedSoTheRetryCanSucceedLater) {
+TEST_P(RequestIds, RefusalIsNotRememberedSoTheRetryCanSucceedLater) {
     Session s = login("short");
     EXPECT_EQ(buy(s, "weapon01", 200, withId("later")).code(), 400);
     ASSERT_EQ(addCoin(s, 800, "sign add").code(), 200);
@@ -62,12 +62,14 @@ TEST_F(RequestIds, RefusalIsNotRememberedSoTheRetryCanSucceedLater) {
     EXPECT_EQ(coinOf(s), 660);
 }
 
-TEST_F(RequestIds, MalformedIdIsBadInput) {
+TEST_P(RequestIds, MalformedIdIsBadInput) {
     Session s = login("odd");
     EXPECT_EQ(addCoin(s, 800, "sign add", withId("has space")).status, 400);
     EXPECT_EQ(addCoin(s, 800, "sign add", withId(std::string(65, 'a'))).status, 400);
     EXPECT_EQ(coinOf(s), 60);
 }
+
+VELMORA_ON_BOTH_STORES(RequestIds);
 
 }  // namespace
 }  // namespace velmora::server::testing

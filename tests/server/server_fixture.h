@@ -59,13 +59,17 @@ class ServerFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         clock = std::make_shared<ManualServerClock>(kStartMillis);
-        config.dbPath = (folder.path() / "service.db").string();
+        config.dbPath = databaseFor();
         config.clock = serviceClock();
         // As the embedded service does; the standalone refusal has its own test.
         config.acceptUnverifiedPayments = true;
         ASSERT_TRUE(server.start(config)) << server.lastError();
         client = std::make_unique<httplib::Client>("127.0.0.1", server.port());
     }
+
+    // Where the service keeps its accounts: an SQLite file in the folder, unless a fixture
+    // over both stores names a PostgreSQL database.
+    virtual std::string databaseFor() { return (folder.path() / "service.db").string(); }
 
     // The clock the service reads; the test's manual clock unless a test needs another.
     virtual std::shared_ptr<ServerClock> serviceClock() { return clock; }

@@ -2,12 +2,13 @@
 // the port or the database cannot be had, and a stop that returns.
 #include <fstream>
 
-#include "server_fixture.h"
+#include "both_stores.h"
 
 namespace velmora::server::testing {
 namespace {
 
 using Lifecycle = ServerFixture;
+using LifecycleOnEachStore = BothStores;
 
 TEST_F(Lifecycle, SecondServiceCannotTakeAPortInUse) {
     ServerConfig second = config;
@@ -19,7 +20,7 @@ TEST_F(Lifecycle, SecondServiceCannotTakeAPortInUse) {
     EXPECT_EQ(get("/brev/apk/api/update").code(), 305) << "the first one still answers";
 }
 
-TEST_F(Lifecycle, StopsAndStartsAgainOnTheSameDatabase) {
+TEST_P(LifecycleOnEachStore, StopsAndStartsAgainOnTheSameDatabase) {
     Session s = login("lifecycle");
     ASSERT_EQ(addCoin(s, 800, "sign add").code(), 200);
     client.reset();
@@ -29,6 +30,8 @@ TEST_F(Lifecycle, StopsAndStartsAgainOnTheSameDatabase) {
     client = std::make_unique<httplib::Client>("127.0.0.1", server.port());
     EXPECT_EQ(coinOf(s), 860);
 }
+
+VELMORA_ON_BOTH_STORES(LifecycleOnEachStore);
 
 TEST(GameServerStart, UnusableDatabaseIsReported) {
     TempFolder folder;

@@ -9,6 +9,7 @@
 #include "engine/sprite.h"
 #include "model/global_data.h"
 #include "model/process_state.h"
+#include "hub/main_layer.h"
 #include "shell/main_scene.h"
 #include "battle/game_scene.h"
 #include "scenes/scene_flow.h"
@@ -125,11 +126,11 @@ TEST(StartUp, FinishingTheGuideMeansTheNextStartGoesStraightToTheHub) {
     auto* hub = env.runningScene<MainScene>();
     ASSERT_NE(hub, nullptr) << "no guide on the second start";
     EXPECT_EQ(run_app_begin_date, env.clock().dateTimeText(env.clock().nowSeconds()));
-    auto layer = hub->getChildByTag(MAINSCENE_MAINLAYER_TAG);
+    auto layer = hub->getChildByTag<hub::MainLayer>(MAINSCENE_MAINLAYER_TAG);
     ASSERT_NE(layer, nullptr) << "the main layer carries tag 1001";
-    ASSERT_EQ(layer->getChildrenCount(), 1u);
+    ASSERT_FALSE(layer->getChildren().empty());
     auto background = std::dynamic_pointer_cast<Sprite>(layer->getChildren()[0]);
-    ASSERT_NE(background, nullptr);
+    ASSERT_NE(background, nullptr) << "the backdrop is drawn below everything else";
     EXPECT_GT(background->getContentSize().width, 0) << "psd/MainLayerBg.png is shown";
 }
 

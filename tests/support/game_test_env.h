@@ -51,7 +51,7 @@ public:
     static constexpr double kTick = 1.0 / 60.0;
     // Long enough for the splash's 0.01 s wait and the scene change after it.
     static constexpr double kPastSplash = 0.1;
-    // 2026-12-23 08:00:00 UTC: a fixed day, so calendar rules are the same on every run.
+    // 2026-12-22 08:00:00 UTC: a fixed day, so calendar rules are the same on every run.
     static constexpr int64_t kDefaultStartTime = 1797926400;
 
     struct Options {
@@ -62,6 +62,8 @@ public:
         bool onHost = true;
         bool embeddedServer = false;
         bool drawPixels = false;
+        // The client's transport (a recording or faulty twin); default: libcurl. Not owned.
+        HttpTransport* http = nullptr;
         std::string screenshotDir;     // default: the build tree
         std::string resDir;            // default: the build tree's generated res/
         shell::LaunchOptions launch;   // anything else of the command line (--battle ...)
@@ -169,6 +171,7 @@ private:
         overrides.services.store = &store_;
         overrides.services.audio = &audio_;
         overrides.services.host = &host_;
+        overrides.services.http = options_.http;
         overrides.embeddedServer = options_.embeddedServer;
         overrides.drawPixels = options_.drawPixels;
         runtime_ = std::make_unique<shell::GameRuntime>(launch, overrides);
