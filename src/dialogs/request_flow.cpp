@@ -45,6 +45,22 @@ bool RequestFlow::send(std::string name, Send send, OnAnswer onSuccess, OnCancel
     return true;
 }
 
+bool RequestFlow::offerRetry(std::string name, Send send, OnAnswer onSuccess, OnCancel onCancel) {
+    if (pending() || !ownerPresent()) {
+        log::info("RequestFlow: no retry offered for " + name + (pending() ? ", " + name_ + " is pending" : ""));
+        return false;
+    }
+    name_ = std::move(name);
+    send_ = std::move(send);
+    onSuccess_ = std::move(onSuccess);
+    onCancel_ = onCancel ? std::move(onCancel) : setup_.onCancel;
+    net::NetContext& context = setup_.context ? *setup_.context : net::processNetContext();
+    request_ = HttpRequest::create(context);
+    request_->ownedBy(owner_);
+    showRetry();
+    return true;
+}
+
 void RequestFlow::attempt(bool isRetry) {
     state_ = State::Waiting;
     // The request keeps the flow alive until it answers; the box handlers after that.

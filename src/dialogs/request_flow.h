@@ -63,6 +63,11 @@ public:
     // for this request. False (and nothing sent) while another request is pending or when
     // the owner is already gone.
     bool send(std::string name, Send send, OnAnswer onSuccess, OnCancel onCancel = {});
+    // A request that failed outside the flow (a timer's own background refresh): the retry
+    // box opens for it as if the flow had sent it, and its OK sends it through the flow.
+    // False (and no box) while another request is pending or when the owner is gone: a
+    // box already open is never stacked.
+    bool offerRetry(std::string name, Send send, OnAnswer onSuccess, OnCancel onCancel = {});
     // "Not now": the pending request's answer is dropped and its boxes come down; no
     // handler runs. The transfer already out still lands and updates the profile.
     void cancel();

@@ -15,6 +15,7 @@
 #include "hub/level_node.h"
 #include "hub/player_plane_layer.h"
 #include "hub/player_weapon_layer.h"
+#include "hub/time_bar.h"
 #include "model/global_data.h"
 #include "model/process_state.h"
 #include "net/http_request.h"
@@ -68,6 +69,7 @@ void MainLayer::ctor() {
     background_->setPosition(origin + Vec2(visible.width / 2, visible.height / 2));
     addChild(background_, -1);
     buildCounters(visible, origin);
+    startPhysicalTimer();
     // 5, 6, 8. The buttons; every visit starts with no sub-weapon selected.
     if (globalData) globalData->setWeaponKind(SK_DEFAULT);
     buildMainMenu(visible, origin);
@@ -77,6 +79,9 @@ void MainLayer::ctor() {
     levelNode_ = LevelNode::create(globalData ? globalData->getCurLevel() : 1);
     levelNode_->setPosition(origin.x + visible.width * kLevelX, origin.y + visible.height * kLevelY);
     addChild(levelNode_, 1);
+    // 8. The clock in the top-right corner.
+    timeBar_ = TimeBar::create();
+    addChild(timeBar_, 1);
     // 8, 9. Touches, keys, then the entry sequence.
     registerInput();
     startEntrySequence();

@@ -20,6 +20,7 @@
 #include "dialogs/request_flow.h"
 #include "engine/layer.h"
 #include "hub/hub_constants.h"
+#include "hub/hub_request.h"
 #include "platform/key_code.h"
 
 namespace velmora {
@@ -41,6 +42,7 @@ class LevelNode;
 class PlayerPlaneLayer;
 class PlayerWeaponLayer;
 class SideBarPanel;
+class TimeBar;
 
 class MainLayer : public Layer {
 public:
@@ -135,11 +137,24 @@ public:
     bool showAboutLayer();
     bool showSignLayer();
     bool showMainExitLayer();
+    // The feedback screen's events: cancel, or submit with the text and the rating.
+    void dealSuggestLayerEvent(int event, const std::string& text, int rating);
     void showGoldSetMealLayer();
     void showPhyNotEnoughTips();
     void showAutoAddGoldTips();
     void runPhysicalSchedule();
     void stopPhysicalSchedule();
+
+    // ---- stamina and accrued gold (main_layer_stamina.cpp)
+    // The stamina display rewritten every frame: count, and countdown hidden at 60 or more.
+    void startPhysicalTimer();
+    void updateAddTime();
+    void showPhyDialog() { showPhyNotEnoughTips(); }
+    void doThisByPhyNotEnoughDoBuyGold();
+    void showPhyNotEnoughGoldSetMealLayer();
+    // The collect dialog's button: the collection of autoAddGoldCount.
+    void dealAutoAddGoldTipsOK();
+    void startGetAutoAddGold(int amount);
 
     // ---- input (main_layer_input.cpp)
     bool onKeyReleased(KeyCode key);
@@ -165,6 +180,7 @@ public:
     std::shared_ptr<PlayerWeaponLayer> weaponList() const;
     std::shared_ptr<SideBarPanel> sideBar() const;
     const std::shared_ptr<AccruedGoldPanel>& autoAddGoldNode() const { return autoAddGoldNode_; }
+    const std::shared_ptr<TimeBar>& timeBar() const { return timeBar_; }
     // Repaints the stamina count from the profile.
     void refreshStaminaLabel();
 
@@ -212,7 +228,13 @@ private:
     void createPlanesLayer();
     void createArmsLayer();
     void createSideBar();
+    // Opens a screen from 400 up: the open child closes, the screen shows under its id.
+    void openScreen(std::shared_ptr<Node> screen, int id);
     void createAutoAddGoldNode();
+    // What the stamina purchase and the collection of accrued gold use of the hub.
+    SendHubRequest hubSender();
+    // The stamina timer's background refresh failed: the network-error box for it.
+    void offerStaminaRefreshRetry();
 
     // Per screen.
     int weaponIndex_ = 0;
@@ -234,6 +256,7 @@ private:
     std::array<ButtonFrames, 4> buttonFrames_{};
     std::shared_ptr<LevelNode> levelNode_;
     std::shared_ptr<AccruedGoldPanel> autoAddGoldNode_;
+    std::shared_ptr<TimeBar> timeBar_;
     std::unique_ptr<PermissionUtil> permission_;
 };
 

@@ -1,11 +1,12 @@
 #pragma once
 // The objects that live for the whole run once the splash has made them: the profile
-// (globalData), the host objects (g_device, g_adManager) and the sound (g_music). The
-// stamina manager g_phyManager belongs to the hub and is not built yet, so it stays empty. The runtime owns the objects; the
-// process-wide pointers only refer to them and are cleared when the run ends.
+// (globalData), the host objects (g_device, g_adManager), the stamina timer (g_phyManager)
+// and the sound (g_music). The runtime owns the objects; the process-wide pointers only
+// refer to them and are cleared when the run ends.
 #include <memory>
 
 #include "host/host_objects.h"
+#include "hub/physical_manage.h"
 #include "model/global_data.h"
 #include "sound/music.h"
 
@@ -14,6 +15,7 @@ namespace velmora::shell {
 struct ProcessObjects {
     std::unique_ptr<GlobalData> profile;
     std::unique_ptr<HostObjects> host;
+    std::unique_ptr<hub::PhysicalManage> phyManager;
     std::unique_ptr<Music> music;
 
     ProcessObjects() = default;
@@ -26,6 +28,8 @@ struct ProcessObjects {
         globalData = nullptr;
         g_music = nullptr;
         music.reset();
+        g_phyManager = nullptr;
+        phyManager.reset();
         host.reset();
         profile.reset();
     }

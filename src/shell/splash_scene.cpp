@@ -37,7 +37,10 @@ void SplashScene::createProcessObjects() {
                                                    Size2{visible.width, visible.height});
     globalData = objects.profile.get();
     objects.host = std::make_unique<HostObjects>(context_.host);
-    // g_phyManager would come here; the hub's stamina manager is not built yet.
+    // The stamina timer, stopped until the hub's first login; it hooks the client's
+    // user-info answers.
+    objects.phyManager = std::make_unique<hub::PhysicalManage>();
+    g_phyManager = objects.phyManager.get();
     objects.music = std::make_unique<Music>(context_.audio);
     g_music = objects.music.get();
 }

@@ -93,8 +93,9 @@ TEST(HubStart, FourStaminaOpenTheStaminaOfferWithoutARequestAndFiveSpendIt) {
     hub.wire.clear();
     hub.key(KeyCode::Center);
     EXPECT_TRUE(hub.wire.records().empty());
-    EXPECT_EQ(layer->shownLayerTag(), hub::LAYER_COMMON_TIPS) << "the stamina box's stand-in";
-    hub.key(KeyCode::Center);
+    // 60 gold: the stamina box in its gold-short variant; Back closes it.
+    EXPECT_EQ(layer->shownLayerTag(), hub::LAYER_PHY_GOLD_SHORT);
+    hub.key(KeyCode::Back);
     EXPECT_EQ(layer->shownLayerTag(), hub::kNoChild);
     globalData->savePlayerAP(5);
     hub.key(KeyCode::Center);
