@@ -137,6 +137,8 @@ public:
     bool showAboutLayer();
     bool showSignLayer();
     bool showMainExitLayer();
+    // The feedback screen's events: cancel, or submit with the text and the rating.
+    void dealSuggestLayerEvent(int event, const std::string& text, int rating);
     void showGoldSetMealLayer();
     void showPhyNotEnoughTips();
     void showAutoAddGoldTips();
@@ -226,6 +228,8 @@ private:
     void createPlanesLayer();
     void createArmsLayer();
     void createSideBar();
+    // Opens a screen from 400 up: the open child closes, the screen shows under its id.
+    void openScreen(std::shared_ptr<Node> screen, int id);
     void createAutoAddGoldNode();
     // What the stamina purchase and the collection of accrued gold use of the hub.
     SendHubRequest hubSender();

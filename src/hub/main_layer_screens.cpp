@@ -4,21 +4,25 @@
 // replaces each one).
 #include "dialogs/dialog_constants.h"
 #include "dialogs/dialog_layer.h"
-#include "host/data_point.h"
+#include "dialogs/toast.h"
 #include "hub/focus_graph.h"
+#include "hub/about_game_layer.h"
+#include "hub/main_exit_layer.h"
 #include "hub/main_layer.h"
-#include "hub/side_bar_placeholder.h"
+#include "hub/option_layer.h"
+#include "hub/side_bar_layer.h"
 #include "model/global_data.h"
+#include "model/process_state.h"
+#include "net/http_request.h"
 #include "platform/log.h"
-#include "scenes/scene_flow.h"
 #include "shop/gold_set_meal_layer.h"
+#include "shop/sign_layer.h"
+#include "shop/suggest_layer.h"
+#include "shop/suggest_upload.h"
 
 namespace velmora::hub {
 namespace {
 
-// Analytics: the player confirmed leaving the game.
-constexpr int kAnalyticsExitConfirmed = 2;
-constexpr const char* kExitQuestion = "真的要退出游戏吗？";
 // The gold packages' source when a sub-weapon purchase is short of gold.
 constexpr int kGoldPackagesFromWeapon = 1;
 
@@ -26,10 +30,10 @@ constexpr int kGoldPackagesFromWeapon = 1;
 
 // ---- panels made with the screen
 
-// The side bar (206). Placeholder: SideBarPlaceholder.
+// The side bar (206).
 void MainLayer::createSideBar() {
     std::weak_ptr<MainLayer> weak = weakSelf();
-    auto bar = SideBarPlaceholder::create([weak](int index) {
+    auto bar = SideBarLayer::create([weak](int index) {
         if (auto self = weak.lock()) self->dealSideBarEvent(index);
     });
     addHubChild(bar, LAYER_SIDE_BAR, GAMEUI_ZORDER);
@@ -47,48 +51,96 @@ bool MainLayer::dealSideBarEvent(int index) {
     }
 }
 
-// Settings (401).
+// Every screen from 400 up opens the same way: the open child closes, the new screen is
+// added hidden under its identifier and shown.
+void MainLayer::openScreen(std::shared_ptr<Node> screen, int id) {
+    if (shownLayerTag_ != kNoChild) hideLayer();
+    screen->setVisible(false);
+    addHubChild(std::move(screen), id, DIALOG_ZORDER);
+    showLayerByTag(id);
+}
+
+// Settings (401); Back comes back to the bar on "设置".
 bool MainLayer::showOptionLayer() {
-    log::info("MainLayer: the settings screen would open here");
-    return false;
+    std::weak_ptr<MainLayer> weak = weakSelf();
+    openScreen(OptionLayer::create([weak] {
+                   if (auto self = weak.lock()) self->doThisByBackFromSideBarEvent(1);
+               }),
+               LAYER_OPTION);
+    return true;
 }
 
-// Feedback (1005).
+// Feedback (1005). Cancel comes back to the bar on "反馈"; submit sends the rating through
+// the hub's flow (which closes the screen), thanks the player and comes back to the bar.
+// The failure box's Cancel goes back to the bare hub with the start button focused.
 bool MainLayer::showSuggestLayer() {
-    log::info("MainLayer: the feedback screen would open here");
-    return false;
+    std::weak_ptr<MainLayer> weak = weakSelf();
+    openScreen(SuggestLayer::create([weak](int event, const std::string& text, int rating) {
+                   if (auto self = weak.lock()) self->dealSuggestLayerEvent(event, text, rating);
+               }),
+               LAYER_SUGGEST);
+    return true;
 }
 
-// About (412).
+void MainLayer::dealSuggestLayerEvent(int event, const std::string& text, int rating) {
+    std::weak_ptr<MainLayer> weak = weakSelf();
+    if (event != SUGGEST_EVENT_SUBMIT) {
+        hideLayer();
+        doThisByBackFromSideBarEvent(2);
+        return;
+    }
+    sendRequest("feedback", suggestUpload(rating, text),
+                [weak](const HttpResult&) {
+                    auto self = weak.lock();
+                    if (!self) return;
+                    self->doThisByBackFromSideBarEvent(2);
+                    self->addChild(suggestThanksToast(), Toast::kTopmostZOrder);
+                },
+                [weak] {
+                    auto self = weak.lock();
+                    if (!self) return;
+                    self->otherLayerShowSetVisible(true);
+                    self->moveFocus(MenuType::MAIN_LAYER_START);
+                });
+}
+
+// About (412); Centre and Back come back to the bar on "关于".
 bool MainLayer::showAboutLayer() {
-    log::info("MainLayer: the about screen would open here");
-    return false;
+    std::weak_ptr<MainLayer> weak = weakSelf();
+    openScreen(AboutGameLayer::create([weak] {
+                   if (auto self = weak.lock()) self->doThisByBackFromSideBarEvent(3);
+               }),
+               LAYER_ABOUT);
+    return true;
 }
 
-// Daily sign-in (414); its callback is signLayerEvent.
+// Daily sign-in (414); it closes through signLayerEvent and refreshes the gold counter.
 bool MainLayer::showSignLayer() {
-    log::info("MainLayer: the sign-in screen would open here");
-    return false;
+    std::weak_ptr<MainLayer> weak = weakSelf();
+    SignLayer::Callbacks callbacks;
+    callbacks.onClose = [weak](const std::string&) {
+        if (auto self = weak.lock()) self->signLayerEvent();
+    };
+    callbacks.onGold = [weak](int from, int to) {
+        auto self = weak.lock();
+        if (!self) return;
+        g_lastGoldCount = from;
+        self->setGoldCountLabel(to);
+    };
+    openScreen(SignLayer::createLayer(std::move(callbacks)), LAYER_SIGN);
+    return true;
 }
 
-// Exit (413). Placeholder: a kit box asking the same question; its OK ends the game and
-// Cancel or Back comes back like the exit screen's "再留一会儿".
+// Exit (413): "再留一会儿" and Back come back to the hub; "不玩了" ends the game (the
+// profile flushed, no run-length report).
 bool MainLayer::showMainExitLayer() {
     std::weak_ptr<MainLayer> weak = weakSelf();
-    auto box = DialogLayer::createDialog(
-        kExitQuestion, DIALOAG_STYLE_OK_CANCEL,
-        [] {
-            DataPoint().uploadAnalysisOnePara(kAnalyticsExitConfirmed);
-            if (globalData) globalData->savePlayerData();
-            endApplication();
-        },
-        [weak] {
-            if (auto self = weak.lock()) self->doThisByMainExitLayer();
-        });
-    box->setVisible(false);
-    if (shownLayerTag_ != kNoChild) hideLayer();
-    addHubChild(box, LAYER_MAIN_EXIT, DIALOG_ZORDER);
-    showLayerByTag(LAYER_MAIN_EXIT);
+    openScreen(MainExitLayer::create(
+                   [weak] {
+                       if (auto self = weak.lock()) self->doThisByMainExitLayer();
+                   },
+                   [] { MainExitLayer::leaveGame(); }),
+               LAYER_MAIN_EXIT);
     return true;
 }
 

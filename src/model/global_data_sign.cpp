@@ -30,11 +30,17 @@ void GlobalData::loadSignData() {
         g_signDays[day - 1] = static_cast<int>(store_.getInt(dayKey(day), SIGN_STATE_UNSIGNED));
     }
 
+    // A clock set back before the cycle's first date keeps the calendar as it was: the
+    // month-borrowing count would read it as weeks later and throw the cycle away.
+    if (localDateBefore(clock_, now, g_signStartDay)) return;
     const int passed = getDayPass(now, g_signStartDay);
     if (passed >= kSignCycleDays) {
         initSignData();
         saveSignData();
     } else if (passed >= 1) {
+        // A clock set back within the cycle never moves today backwards: the stored today
+        // was claimed when it was saved, and an earlier day must not open again.
+        if (passed + 1 < g_curSignDay) return;
         // Days before today that nobody claimed are missed; written with the next save.
         g_curSignDay = passed + 1;
         for (int day = 1; day < g_curSignDay; ++day) {

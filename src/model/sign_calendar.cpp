@@ -31,17 +31,20 @@ bool sameLocalDate(const Clock& clock, int64_t a, int64_t b) {
     return x.year == y.year && x.month == y.month && x.day == y.day;
 }
 
+bool localDateBefore(const Clock& clock, int64_t a, int64_t b) {
+    const LocalTime x = clock.localTime(a);
+    const LocalTime y = clock.localTime(b);
+    if (x.year != y.year) return x.year < y.year;
+    if (x.month != y.month) return x.month < y.month;
+    return x.day < y.day;
+}
+
 int signDayPass(const Clock& clock, int64_t later, int64_t earlier) {
-    const LocalTime late = clock.localTime(localMidnight(clock, later));
-    const LocalTime early = clock.localTime(localMidnight(clock, earlier));
-    // Both are midnights, so minutes and seconds are zero. The hour is too, except on a date
-    // whose summer time begins at midnight: its first hour is 01:00.
-    int hour = late.hour - early.hour;
-    if (late.isDst) hour -= 1;
-    if (early.isDst) hour += 1;
-    int borrow = 0;
-    if (hour < 0) borrow = 1;
-    int days = late.day - early.day - borrow;
+    // The dates alone: hours never borrow, so the midnight of a date in summer time (an
+    // hour off the standard-time midnight before it) cannot take a day off the count.
+    const LocalTime late = clock.localTime(later);
+    const LocalTime early = clock.localTime(earlier);
+    int days = late.day - early.day;
     if (days < 0) days += daysInMonth(early.year, early.month);
     return days;
 }

@@ -142,6 +142,46 @@ SDL_Surface* FontCache::render(const std::string& rawText, const TextStyle& styl
     return out;
 }
 
+namespace {
+std::string utf8Of(uint32_t codepoint) {
+    std::string out;
+    if (codepoint < 0x80) {
+        out += static_cast<char>(codepoint);
+    } else if (codepoint < 0x800) {
+        out += static_cast<char>(0xc0 | (codepoint >> 6));
+        out += static_cast<char>(0x80 | (codepoint & 0x3f));
+    } else if (codepoint < 0x10000) {
+        out += static_cast<char>(0xe0 | (codepoint >> 12));
+        out += static_cast<char>(0x80 | ((codepoint >> 6) & 0x3f));
+        out += static_cast<char>(0x80 | (codepoint & 0x3f));
+    } else {
+        out += static_cast<char>(0xf0 | (codepoint >> 18));
+        out += static_cast<char>(0x80 | ((codepoint >> 12) & 0x3f));
+        out += static_cast<char>(0x80 | ((codepoint >> 6) & 0x3f));
+        out += static_cast<char>(0x80 | (codepoint & 0x3f));
+    }
+    return out;
+}
+}  // namespace
+
+SDL_Surface* FontCache::renderGlyphMask(const std::string& path, int size, int outline, uint32_t codepoint) {
+    TTF_Font* font = face(path, size, outline);
+    if (font == nullptr) return nullptr;
+    return toArgb(TTF_RenderUTF8_Blended(font, utf8Of(codepoint).c_str(), SDL_Color{255, 255, 255, 255}));
+}
+
+int FontCache::advance(const std::string& path, int size, uint32_t codepoint) {
+    TTF_Font* font = face(path, size);
+    int minX = 0, maxX = 0, minY = 0, maxY = 0, step = 0;
+    if (font == nullptr || TTF_GlyphMetrics32(font, codepoint, &minX, &maxX, &minY, &maxY, &step) != 0) return 0;
+    return step;
+}
+
+int FontCache::kerning(const std::string& path, int size, uint32_t previous, uint32_t codepoint) {
+    TTF_Font* font = face(path, size);
+    return font != nullptr ? TTF_GetFontKerningSizeGlyphs32(font, previous, codepoint) : 0;
+}
+
 bool FontCache::measure(const std::string& rawText, const TextStyle& style, int& width, int& height) {
     const std::string text = tabsAsBlanks(rawText);
     TTF_Font* fill = face(style.fontPath, style.size);

@@ -147,6 +147,7 @@ bool GameRuntime::initVideo(std::string& error) {
     // Events come first: a headless run still hears Ctrl+C as a quit.
     Uint32 systems = SDL_INIT_EVENTS;
     if (!options_.headless) systems |= SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER;
+    if (!options_.headless) SdlWindow::prepareVideoStart();
     if (SDL_Init(systems) != 0) {
         error = std::string("velmora: SDL cannot start: ") + SDL_GetError();
         return false;
@@ -173,6 +174,7 @@ bool GameRuntime::initVideo(std::string& error) {
     w.width = options_.width;
     w.height = options_.height;
     w.fullscreen = options_.windowMode == WindowMode::Fullscreen;
+    w.renderer = options_.renderer;
     window_ = SdlWindow::create(w);
     if (!window_) {
         error = std::string("velmora: no window can be opened (") + SDL_GetError() + "); try --headless";

@@ -3,6 +3,8 @@
 // and of the pixels.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <SDL2/SDL_ttf.h>
 
 #include "engine/label.h"
@@ -170,7 +172,7 @@ TEST_F(LabelPixels, TextOutlineAndShadowAreDrawnInTheirColours) {
     // 1 frame pixel = 10 design points here, so big text for enough pixels.
     auto label = Label::createWithSystemFont("MM", "Arial", 400);
     label->setTextColor(Color4B(255, 255, 255, 255));
-    label->enableOutline(Color4B(255, 0, 0, 255), 40);
+    label->enableOutline(Color4B(255, 0, 0, 255), 14);
     label->enableShadow(Color4B(0, 0, 255, 255), {60, -60});
     label->setPosition(960, 540);
     scene->addChild(label);
@@ -189,7 +191,7 @@ TEST_F(LabelPixels, TextOutlineAndShadowAreDrawnInTheirColours) {
     EXPECT_GT(blue, 5);
 }
 
-TEST_F(LabelPixels, TheTextTextureIsKeptUntilTheTextChanges) {
+TEST_F(LabelPixels, TheTextTextureIsKeptUntilTheTextChangesThenGlyphsDrawIt) {
     auto label = Label::createWithSystemFont("same", "Arial", 200);
     scene->addChild(label);
     const auto first = label->getTexture();
@@ -198,10 +200,59 @@ TEST_F(LabelPixels, TheTextTextureIsKeptUntilTheTextChanges) {
     label->setTextColor(Color4B(255, 255, 255, 255));
     director.render();
     EXPECT_EQ(label->getTexture(), first);
+    EXPECT_EQ(label->glyphQuadCount(), 0u);
+    // A text that changes is drawn from the atlas: a quad a character, no picture of its own.
     label->setString("other");
-    EXPECT_NE(label->getTexture(), first);
-    label->setTextColor(Color4B(0, 255, 0, 255));
+    EXPECT_EQ(label->getTexture(), nullptr);
+    EXPECT_EQ(label->glyphQuadCount(), 5u);
+    const size_t pages = director.getGlyphAtlas().pageCount();
+    label->setString("tore");  // the same letters again: nothing new drawn
+    EXPECT_EQ(director.getGlyphAtlas().pageCount(), pages);
+    // Wrapped text is still drawn whole.
+    label->setString("two\nlines");
     EXPECT_NE(label->getTexture(), nullptr);
+    EXPECT_EQ(label->glyphQuadCount(), 0u);
+}
+
+// The same styled text drawn whole and from glyphs looks the same.
+TEST_F(LabelPixels, GlyphsDrawTheTextAsTheWholeTextDoes) {
+    auto styled = [](const std::string& text) {
+        auto label = Label::createWithSystemFont(text, "Arial", 150);
+        label->setTextColor(Color4B(255, 255, 255, 255));
+        label->enableOutline(Color4B(255, 0, 0, 255), 14);
+        label->enableShadow(Color4B(0, 0, 255, 255), {40, -40});
+        label->setPosition(960, 540);
+        return label;
+    };
+    auto whole = styled("42");
+    auto glyphs = styled("7");
+    glyphs->setString("42");
+    ASSERT_NE(whole->getTexture(), nullptr);
+    ASSERT_GT(glyphs->glyphQuadCount(), 0u);
+    EXPECT_EQ(glyphs->getContentSize(), whole->getContentSize());
+    auto snapshot = [&](const std::shared_ptr<Label>& label) {
+        scene->removeAllChildren();
+        scene->addChild(label);
+        director.render();
+        std::vector<SDL_Color> shot;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) shot.push_back(pixel(x, y));
+        return shot;
+    };
+    const auto a = snapshot(whole), b = snapshot(glyphs);
+    int inked = 0, differ = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const bool ink = a[i].r + a[i].g + a[i].b > 0 || b[i].r + b[i].g + b[i].b > 0;
+        if (!ink) continue;
+        ++inked;
+        const int d = std::abs(a[i].r - b[i].r) + std::abs(a[i].g - b[i].g) + std::abs(a[i].b - b[i].b);
+        if (d > 96) ++differ;
+    }
+    ASSERT_GT(inked, 40);
+    // At a tenth of the design size edges land a pixel apart here and there (each glyph
+    // is scaled on its own, and its outline sits on it exactly, where the whole text
+    // spaces the outline by the outline face's own advances).
+    EXPECT_LE(differ * 5, inked) << differ << " of " << inked << " inked pixels differ";
 }
 
 }  // namespace

@@ -12,6 +12,10 @@
 #include <vector>
 
 #include "engine/frame_loop.h"
+#include "model/global_data.h"
+#include "model/process_state.h"
+#include "platform/manual_clock.h"
+#include "platform/seeded_random.h"
 #include "platform/data_folder.h"
 #include "platform/sqlite_key_value_store.h"
 #include "shell/headless_run.h"
@@ -40,11 +44,16 @@ TEST(AccruedGoldScript, WaitAMinuteThenCollectFromTheHub) {
     run.launch().startTime = kStart;
     run.launch().fixedDt = FrameLoop::kTickSeconds;
     run.launch().seed = 1;
-    // A player who has seen the guide: the game starts on the hub.
+    // A player who has seen the guide and was in the game earlier today: the game starts on
+    // the hub, and the day's sign-in does not open by itself.
     std::filesystem::create_directories(run.dataDir());
     {
         auto profile = SqliteKeyValueStore::open((run.dataDir() / DataFolder::kStoreFileName).string());
         ASSERT_TRUE(profile);
+        ManualClock clock(kStart);
+        SeededRandom random(1);
+        { GlobalData earlier(*profile, clock, random, Size2{1920, 1080}); }
+        resetProcessState();
         profile->setBool("isFirstIn", false);
         ASSERT_TRUE(profile->flush());
     }

@@ -16,6 +16,9 @@
 #include <sqlite3.h>
 
 #include "hub/level_node.h"
+#include "model/global_data.h"
+#include "model/process_state.h"
+#include "platform/seeded_random.h"
 #include "hub/main_layer.h"
 #include "platform/temp_folder.h"
 #include "scenes/scene_flow.h"
@@ -33,6 +36,9 @@ public:
         bool firstStart = false;      // with the guide
         std::string latestVersion;    // the update service announces this version
         std::string screenshotDir;
+        // The daily sign-in opens by itself after login only when asked for; otherwise the
+        // player has been in the game earlier today.
+        bool signInDue = false;
     };
 
     HubEnv() : HubEnv(Options{}) {}
@@ -50,6 +56,13 @@ public:
         o.screenshotDir = options_.screenshotDir;
         o.launch.serverUrl = server_.baseUrl();
         env_ = std::make_unique<GameTestEnv>(o);
+        if (!options_.signInDue) {
+            // The player was in the game earlier today: the profile exists and today's start
+            // is recorded, so no sign-in opens by itself. The process starts afresh after it.
+            SeededRandom random(1);
+            { GlobalData earlier(env_->store(), env_->clock(), random, Size2{1920, 1080}); }
+            resetProcessState();
+        }
     }
     ~HubEnv() {
         env_.reset();

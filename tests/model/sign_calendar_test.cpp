@@ -63,26 +63,28 @@ private:
     ManualClock utc_;
 };
 
-TEST(DayPassAcrossSummerTime, ALaterMidnightInSummerTimeCountsADayLess) {
+// Only calendar dates count: the change to summer time (or back) between two dates leaves
+// the count as plain days, so no day of the cycle shows on two dates in a row.
+TEST(DayPassAcrossSummerTime, TheChangeOfTimeChangesNoCount) {
     const int64_t change = wallTime(2027, 3, 28, 1, 0);
     SummerTimeClock clock(change);
-    // Both in standard time, both in summer time: plain day difference.
     EXPECT_EQ(signDayPass(clock, wallTime(2027, 3, 27, 12, 0), wallTime(2027, 3, 25, 12, 0)), 2);
     EXPECT_EQ(signDayPass(clock, wallTime(2027, 4, 2, 12, 0), wallTime(2027, 3, 30, 12, 0)), 3);
-    // Earlier in standard time, later midnight in summer time: the hour borrows a day.
-    EXPECT_EQ(signDayPass(clock, wallTime(2027, 3, 30, 12, 0), wallTime(2027, 3, 26, 12, 0)), 3);
+    EXPECT_EQ(signDayPass(clock, wallTime(2027, 3, 30, 12, 0), wallTime(2027, 3, 26, 12, 0)), 4);
+    // The dates on each side of the change: one day each.
+    EXPECT_EQ(signDayPass(clock, wallTime(2027, 3, 28, 11, 0), wallTime(2027, 3, 27, 11, 0)), 1);
+    EXPECT_EQ(signDayPass(clock, wallTime(2027, 3, 29, 11, 0), wallTime(2027, 3, 28, 11, 0)), 1);
+    // A few minutes after local midnight in summer time is already the next date.
+    EXPECT_EQ(signDayPass(clock, wallTime(2027, 3, 29, 23, 5), wallTime(2027, 3, 29, 12, 0)), 1);
 }
 
-// Where summer time begins at midnight, that date's first hour is 01:00 summer time: its
-// "midnight" reads hour 1, which the summer-time hour takes back, so no day is borrowed.
 TEST(DayPassAcrossSummerTime, ADateThatBeginsAtOneInSummerTimeCountsPlainDays) {
     SummerTimeClock clock(wallTime(2027, 3, 28, 0, 0));
     const int64_t dateBegins = wallTime(2027, 3, 28, 0, 0);
     ASSERT_EQ(localMidnight(clock, wallTime(2027, 3, 28, 11, 0)), dateBegins);
     ASSERT_EQ(clock.localTime(dateBegins).hour, 1);
     EXPECT_EQ(signDayPass(clock, wallTime(2027, 3, 28, 11, 0), wallTime(2027, 3, 25, 12, 0)), 3);
-    // From the next day on, its midnight is 00:00 summer time and the hour borrows again.
-    EXPECT_EQ(signDayPass(clock, wallTime(2027, 3, 29, 11, 0), wallTime(2027, 3, 25, 12, 0)), 3);
+    EXPECT_EQ(signDayPass(clock, wallTime(2027, 3, 29, 11, 0), wallTime(2027, 3, 25, 12, 0)), 4);
 }
 
 TEST(SignInCalendar, FirstStartBeginsACycleToday) {
