@@ -39,27 +39,28 @@ int64_t sqlInt(const std::filesystem::path& db, const std::string& statement) {
     return value;
 }
 
+// A player who has seen the guide and was in the game earlier today: the game starts on
+// the hub, and the day's sign-in does not open by itself.
+bool seenTheGuideEarlierToday(const std::filesystem::path& dataDir) {
+    std::filesystem::create_directories(dataDir);
+    auto profile = SqliteKeyValueStore::open((dataDir / DataFolder::kStoreFileName).string());
+    if (!profile) return false;
+    ManualClock clock(kStart);
+    SeededRandom random(1);
+    { GlobalData earlier(*profile, clock, random, Size2{1920, 1080}); }
+    resetProcessState();
+    profile->setBool("isFirstIn", false);
+    return profile->flush();
+}
+
 TEST(AccruedGoldScript, WaitAMinuteThenCollectFromTheHub) {
     test::HeadlessRun run(test::freshFolder("accrued_gold_script"), {});
     run.launch().startTime = kStart;
     run.launch().fixedDt = FrameLoop::kTickSeconds;
     run.launch().seed = 1;
-    // A player who has seen the guide and was in the game earlier today: the game starts on
-    // the hub, and the day's sign-in does not open by itself.
-    std::filesystem::create_directories(run.dataDir());
-    {
-        auto profile = SqliteKeyValueStore::open((run.dataDir() / DataFolder::kStoreFileName).string());
-        ASSERT_TRUE(profile);
-        ManualClock clock(kStart);
-        SeededRandom random(1);
-        { GlobalData earlier(*profile, clock, random, Size2{1920, 1080}); }
-        resetProcessState();
-        profile->setBool("isFirstIn", false);
-        ASSERT_TRUE(profile->flush());
-    }
-    // The login takes as long as the service needs, in game time a headless run races
-    // through; Right is pressed every ten seconds until it lands on the panel (on the panel
-    // Right does nothing, under the waiting box nothing at all).
+    ASSERT_TRUE(seenTheGuideEarlierToday(run.dataDir()));
+    // Right is pressed every ten seconds; the first lands on the panel and the others do
+    // nothing there.
     std::string script = "3.0   screenshot script_hub_waiting\n";
     for (int t = 10; t <= 110; t += 10)
         script += std::to_string(t) + ".0 press right\n" + std::to_string(t) + ".05 release right\n";
@@ -114,13 +115,7 @@ TEST(AccruedGoldScript, TheSameScriptMeetsTheSameScreensEveryRun) {
         run->launch().startTime = kStart;
         run->launch().fixedDt = FrameLoop::kTickSeconds;
         run->launch().seed = 1;
-        std::filesystem::create_directories(run->dataDir());
-        {
-            auto profile = SqliteKeyValueStore::open((run->dataDir() / DataFolder::kStoreFileName).string());
-            ASSERT_TRUE(profile);
-            profile->setBool("isFirstIn", false);
-            ASSERT_TRUE(profile->flush());
-        }
+        ASSERT_TRUE(seenTheGuideEarlierToday(run->dataDir()));
         ASSERT_EQ(run->play(script, kStart + 12345), 0) << run->error();
         EXPECT_EQ(sqlInt(run->dataDir() / "service.sqlite",
                          "SELECT COUNT(*) FROM ledger WHERE remark = 'auto add' AND currency = 'coin'"),
