@@ -145,7 +145,8 @@ void Label::refresh() {
         setContentSize({static_cast<float>(w), static_cast<float>(h)});
         return;
     }
-    const bool oneLine = width_ <= 0.0f && text_.find('\n') == std::string::npos;
+    // A tab has no glyph of its own: the whole-text drawing turns it into blanks.
+    const bool oneLine = width_ <= 0.0f && text_.find('\n') == std::string::npos && text_.find('\t') == std::string::npos;
     if (textChanges_ > 0 && oneLine && layOutGlyphs(style)) return;
     SDL_Surface* surface = fonts.render(text_, style);
     if (surface == nullptr) {

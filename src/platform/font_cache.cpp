@@ -38,6 +38,23 @@ void blendOnto(SDL_Surface* src, SDL_Surface* dst, int x, int y) {
     SDL_BlitSurface(src, nullptr, dst, &where);
 }
 
+// The fonts have no glyph for a tab, which the font library would draw as a box; texts use
+// tabs only to indent, so each stands for this many blanks.
+constexpr int kBlanksPerTab = 4;
+
+std::string tabsAsBlanks(const std::string& text) {
+    if (text.find('\t') == std::string::npos) return text;
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (char c : text) {
+        if (c == '\t')
+            out.append(kBlanksPerTab, ' ');
+        else
+            out.push_back(c);
+    }
+    return out;
+}
+
 SDL_Surface* blankSurface(int w, int h) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_ARGB8888);
     if (s != nullptr) SDL_FillRect(s, nullptr, 0);
@@ -80,8 +97,9 @@ TTF_Font* FontCache::face(const std::string& path, int size, int outline) {
     return font;
 }
 
-SDL_Surface* FontCache::render(const std::string& text, const TextStyle& style) {
-    if (text.empty()) return nullptr;
+SDL_Surface* FontCache::render(const std::string& rawText, const TextStyle& style) {
+    if (rawText.empty()) return nullptr;
+    const std::string text = tabsAsBlanks(rawText);
     TTF_Font* fill = face(style.fontPath, style.size);
     if (fill == nullptr) return nullptr;
     SDL_Surface* body = renderLines(fill, text, style.color, style.wrapWidth, style.align);
@@ -164,7 +182,8 @@ int FontCache::kerning(const std::string& path, int size, uint32_t previous, uin
     return font != nullptr ? TTF_GetFontKerningSizeGlyphs32(font, previous, codepoint) : 0;
 }
 
-bool FontCache::measure(const std::string& text, const TextStyle& style, int& width, int& height) {
+bool FontCache::measure(const std::string& rawText, const TextStyle& style, int& width, int& height) {
+    const std::string text = tabsAsBlanks(rawText);
     TTF_Font* fill = face(style.fontPath, style.size);
     if (fill == nullptr) {
         width = height = 0;

@@ -38,6 +38,9 @@ public:
     // Delivers the completions that have arrived since the last call. Main thread only.
     virtual void poll() = 0;
     virtual int pending() const = 0;
+    // Sleeps until an open request may have moved (an answer, a failure) or maxWaitMs has
+    // passed. A transport with nothing to wait on returns at once.
+    virtual void waitForActivity(int /*maxWaitMs*/) {}
     // Closes connections kept open for reuse (before a service on them stops, so it need
     // not wait for them); nothing while a request is open.
     virtual void closeIdleConnections() {}

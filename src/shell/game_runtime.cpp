@@ -348,6 +348,7 @@ int GameRuntime::run() {
         double elapsed = std::chrono::duration<double>(now - last).count();
         last = now;
         frame(elapsed);
+        if (!window_ && options_.fixedDt) settleRequests();
         // A window waits for vsync; a headless run in real time must not spin the core,
         // and one in fixed steps runs as fast as it can.
         if (!window_ && !options_.fixedDt) std::this_thread::sleep_until(now + framePeriod);
@@ -362,6 +363,23 @@ int GameRuntime::run() {
         return 1;
     }
     return 0;
+}
+
+void GameRuntime::settleRequests() {
+    // Fixed steps race far ahead of the wall clock, so an answer would land after however
+    // many ticks this machine happened to need, and the same script would meet another
+    // screen on every run. Here the network takes no game time: before the next tick each
+    // open request has its answer (or has failed on its own time-outs), and so have the
+    // requests those answers send.
+    using Steady = std::chrono::steady_clock;
+    constexpr int kWaitSliceMs = 50;
+    HttpTransport& http = services_->http();
+    const auto giveUp = Steady::now() + std::chrono::milliseconds(kSettleLimitMs);
+    while (http.pending() > 0 && Steady::now() < giveUp) {
+        http.waitForActivity(kWaitSliceMs);
+        http.poll();
+        services_->host().poll();
+    }
 }
 
 void GameRuntime::sendKey(KeyCode key, bool pressed) {

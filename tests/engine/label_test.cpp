@@ -73,7 +73,42 @@ INSTANTIATE_TEST_SUITE_P(Styles, MeasureMatchesRender,
                                            StyleCase{"1.2 k", 48, 2, 0, -2, 0},
                                            StyleCase{"gold", 20, 0, 3, 3, 0},
                                            StyleCase{"two\nlines", 30, 1, 0, 2, 0},
-                                           StyleCase{"a long line that wraps somewhere", 30, 0, 0, 0, 120}));
+                                           StyleCase{"a long line that wraps somewhere", 30, 0, 0, 0, 120},
+                                           StyleCase{"\t\tindented\nnext", 30, 0, 0, 0, 0}));
+
+// The ink of a drawn text: the sum of its pixels' alpha.
+long inkOf(const std::string& text, int wrap) {
+    TextStyle style;
+    style.fontPath = kSystemFontPath;
+    style.size = 40;
+    style.wrapWidth = wrap;
+    SDL_Surface* drawn = FontCache::shared().render(text, style);
+    if (drawn == nullptr) return -1;
+    long ink = 0;
+    SDL_LockSurface(drawn);
+    for (int y = 0; y < drawn->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(drawn->pixels) + y * drawn->pitch);
+        for (int x = 0; x < drawn->w; ++x) ink += row[x] >> 24;
+    }
+    SDL_UnlockSurface(drawn);
+    SDL_FreeSurface(drawn);
+    return ink;
+}
+
+// A tab indents: the font has no glyph for it, and it must not be drawn as a box.
+TEST(TextTabs, ATabIsBlankSpaceNotAMissingGlyphBox) {
+    struct Case {
+        const char* withTabs;
+        const char* without;
+        int wrap;
+    };
+    for (const Case& c : {Case{"\t\t购买", "购买", 0}, Case{"\t\t购买\n金币", "购买\n金币", 0},
+                          Case{"a\tb", "ab", 0}, Case{"\t\t购买", "购买", 600}}) {
+        const long tabbed = inkOf(c.withTabs, c.wrap), plain = inkOf(c.without, c.wrap);
+        ASSERT_GT(plain, 0) << c.without;
+        EXPECT_NEAR(static_cast<double>(tabbed), static_cast<double>(plain), plain * 0.02) << c.withTabs;
+    }
+}
 
 TEST_F(EngineTest, ALabelHasTheTextsRealSize) {
     auto short_ = Label::createWithSystemFont("37%", "Arial", 30);
