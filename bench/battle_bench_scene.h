@@ -1,10 +1,15 @@
 #pragma once
 // The busiest battle, for the battle benchmarks: level 50, plane 5 with added fire and the
-// support wing, the spinner, and three aliens on screen that never die (the shield keeps
-// the craft flying among them). Built on whatever renderer the benchmark draws with.
+// support wing, the spinner, and aliens on screen (the shield keeps the craft flying among
+// them). Undying, three aliens soak up the fire; dying (the busy battle a player sees),
+// they take their real life, explode, split and drop items, and the level's list starts
+// again before it runs out. A bullet target adds upward shots along the bottom until that
+// many bullets fly. Built on whatever renderer the benchmark draws with.
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "battle/bullet.h"
 
 #include "battle/game_layer.h"
 #include "battle/game_scene.h"
@@ -28,9 +33,14 @@ inline constexpr double kForever = 1e9;      // seconds: effects that never run 
 inline constexpr double kUndying = 1e9;      // life the bullets never wear down
 inline constexpr double kWarmUpSeconds = 5;  // aliens out, volleys in flight
 
+struct BattleSetup {
+    bool aliensDie = false;
+    int bulletTarget = 0;  // 0: only what the craft fires
+};
+
 class BusiestBattle {
 public:
-    explicit BusiestBattle(Renderer& renderer) {
+    explicit BusiestBattle(Renderer& renderer, BattleSetup setup = {}) : setup_(setup) {
         log::setEchoToStderr(false);
         resetProcessState();
         director_ = std::make_unique<Director>(renderer);
@@ -51,9 +61,10 @@ public:
         layer_ = scene_->layer().get();
         director_->runWithScene(scene_);
 
-        std::vector<AlienData> aliens = layer_->loop().aliens();
-        for (AlienData& alien : aliens) alien.aLifePoint = kUndying;
-        layer_->loop().start(aliens);
+        levelAliens_ = layer_->loop().aliens();
+        if (!setup_.aliensDie)
+            for (AlienData& alien : levelAliens_) alien.aLifePoint = kUndying;
+        layer_->loop().start(levelAliens_);
         data_->insertPosPropVector({IK_ADDFIRE, kForever});
         data_->insertPosPropVector({IK_SUPPORT, kForever});
         data_->insertPosPropVector({IK_SHIELD, kForever});
@@ -68,6 +79,9 @@ public:
     }
 
     void step() {
+        if (setup_.aliensDie && layer_->loop().nextAlienIndex() + 2 >= static_cast<int>(levelAliens_.size()))
+            layer_->loop().start(levelAliens_);  // the next round of the list, before the level could end
+        topUpBullets();
         director_->step(kTick);
         // The wing and the added fire stay; the craft steers across the screen and back.
         ++ticks_;
@@ -85,6 +99,24 @@ public:
     }
 
 private:
+    void topUpBullets() {
+        if (setup_.bulletTarget <= 0) return;
+        int flying = countTagged(BULLET_TYPE);
+        auto record = std::make_shared<BulletProp>();
+        record->bKind = BK_MTYPE01;
+        record->bMoveSpeed = 1400;
+        record->bDirection = {0, 1};
+        for (; flying < setup_.bulletTarget; ++flying) {
+            auto bullet = battle::Bullet::createBullet(BK_MTYPE01, record);
+            bullet->setPosition(static_cast<float>(80 + (nextShot_ * 149) % 1760), 40.0f + (nextShot_ * 37) % 900);
+            ++nextShot_;
+            layer_->addChild(bullet, PBULLET_ZORDER);
+        }
+    }
+
+    BattleSetup setup_;
+    std::vector<AlienData> levelAliens_;
+    int nextShot_ = 0;
     ManualClock clock_{1'750'000'000};
     MemoryKeyValueStore store_;
     SeededRandom random_{5};

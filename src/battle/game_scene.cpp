@@ -8,6 +8,7 @@ std::shared_ptr<GameScene> GameScene::createScene() { return createScene(std::nu
 
 std::shared_ptr<GameScene> GameScene::createScene(std::optional<int> planeKind) {
     auto scene = std::make_shared<GameScene>();
+    scene->setName("battle");
     scene->layer_ = GameLayer::createLayer(planeKind);
     scene->addChild(scene->layer_);
     return scene;

@@ -11,7 +11,7 @@ namespace {
 Director* g_current = nullptr;
 }
 
-Director::Director(Renderer& renderer) : renderer_(renderer), textures_(renderer), frames_(textures_) {
+Director::Director(Renderer& renderer) : renderer_(renderer), textures_(renderer), frames_(textures_), glyphs_(renderer) {
     if (g_current != nullptr) log::warn("engine: a second director replaces the first");
     g_current = this;
     resolution_ = DesignResolution::forFrame(renderer.outputWidth(), renderer.outputHeight());
@@ -48,9 +48,12 @@ void Director::applyPendingScene() {
         old->cleanup();
     }
     running_->onEnter();
+    ++sceneSerial_;
     scene_revision::bump();
-    // The old scene and everything in it go here, unless someone still holds them.
+    // The old scene and everything in it go here, unless someone still holds them; then
+    // the sheets the new scene does not use give their pixels back.
     old.reset();
+    frames_.releaseUnusedSheets();
 }
 
 void Director::step(float dt) {
@@ -95,7 +98,15 @@ bool Director::render() {
     renderer_.beginFrame(SDL_Color{clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a});
     drawScene();
     renderer_.endFrame();
+    noteShownScene();
     return true;
+}
+
+void Director::noteShownScene() {
+    // A named scene's first picture is logged, so a start-up can be timed from outside.
+    if (shownSceneSerial_ == sceneSerial_) return;
+    shownSceneSerial_ = sceneSerial_;
+    if (running_ && !running_->getName().empty()) log::info("on screen: " + running_->getName());
 }
 
 bool Director::saveScreenshot(const std::string& path) {

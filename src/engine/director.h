@@ -15,6 +15,7 @@
 #include "engine/color.h"
 #include "engine/design_resolution.h"
 #include "engine/event_dispatcher.h"
+#include "engine/glyph_atlas.h"
 #include "engine/scheduler.h"
 #include "engine/sprite_frame_cache.h"
 #include "engine/texture_cache.h"
@@ -97,6 +98,7 @@ public:
     EventDispatcher& getEventDispatcher() { return events_; }
     TextureCache& getTextureCache() { return textures_; }
     SpriteFrameCache& getSpriteFrameCache() { return frames_; }
+    GlyphAtlas& getGlyphAtlas() { return glyphs_; }
     Renderer& getRenderer() { return renderer_; }
 
 private:
@@ -104,14 +106,18 @@ private:
     // Draws the running scene into the renderer's frame (begun by the caller).
     void drawScene();
     bool frameIsCurrent() const;
+    void noteShownScene();
 
     Renderer& renderer_;
     Scheduler scheduler_;
     EventDispatcher events_;
     TextureCache textures_;
     SpriteFrameCache frames_;
+    GlyphAtlas glyphs_;
     DesignResolution resolution_;
     std::shared_ptr<Scene> running_;
+    long long sceneSerial_ = 0;       // scenes run so far
+    long long shownSceneSerial_ = 0;  // the one of them last presented
     std::shared_ptr<Scene> pending_;
     Color4B clearColor_{0, 0, 0, 255};
     long long ticks_ = 0;

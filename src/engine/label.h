@@ -5,6 +5,7 @@
 // as a texture until the text, font, colour or effects change.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/node.h"
 
@@ -40,15 +41,29 @@ public:
     void setAlignment(TextHAlignment alignment);
     // The font file actually used.
     const std::string& fontPath() const { return fontPath_; }
-    // The drawn text (nullptr with the null renderer or for empty text).
+    // The drawn text (nullptr with the null renderer or for empty text, and for text drawn
+    // from glyphs).
     const std::shared_ptr<Texture>& getTexture() const { return texture_; }
+    // Glyph quads of the text when it is drawn from the glyph atlas (0 otherwise). A label
+    // whose one-line text has changed since it was made is drawn that way: a text that keeps
+    // changing costs a few quads, not a new picture each time.
+    size_t glyphQuadCount() const { return glyphs_.size(); }
 
 protected:
     void draw(RenderContext& context, const AffineTransform& transform, uint8_t opacity,
               Color3B color) const override;
 
 private:
+    // One character's layer (shadow, outline or fill) in label pixels, y down.
+    struct GlyphQuad {
+        std::shared_ptr<Texture> page;
+        float x, y, w, h;
+        float u, v;  // top left in the page, pixels
+        Color4B colour;
+    };
     void refresh();
+    // Lays the text out from the atlas; false (nothing kept) when a glyph cannot be had.
+    bool layOutGlyphs(const struct TextStyle& style);
 
     std::string text_;
     std::string fontPath_;
@@ -62,6 +77,8 @@ private:
     float width_ = 0.0f;
     TextHAlignment alignment_ = TextHAlignment::Left;
     std::shared_ptr<Texture> texture_;
+    std::vector<GlyphQuad> glyphs_;
+    int textChanges_ = 0;
 };
 
 }  // namespace velmora

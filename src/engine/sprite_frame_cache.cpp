@@ -86,7 +86,7 @@ int SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName, cons
         return 0;
     }
     // Without its texture the frames still exist (empty), so screens keep their sizes.
-    std::shared_ptr<Texture> texture = textures_.addImage(textureName);
+    std::shared_ptr<Texture> texture = textures_.addSheet(textureName);
     int added = 0;
     for (pugi::xml_node key = frames.child("key"); key; key = key.next_sibling("key")) {
         const pugi::xml_node entry = key.next_sibling();
@@ -135,6 +135,22 @@ std::vector<std::shared_ptr<SpriteFrame>> SpriteFrameCache::numberedFrames(const
         result.push_back(it->second);
     }
     return result;
+}
+
+int SpriteFrameCache::releaseUnusedSheets() {
+    std::map<Texture*, bool> used;
+    for (const auto& [name, frame] : frames_) {
+        if (!frame->texture) continue;
+        bool& inUse = used[frame->texture.get()];
+        inUse = inUse || frame.use_count() > 1;
+    }
+    int released = 0;
+    for (const auto& [texture, inUse] : used) {
+        if (inUse || !texture->hasPixels()) continue;
+        texture->releasePixels();
+        released += texture->hasPixels() ? 0 : 1;
+    }
+    return released;
 }
 
 void SpriteFrameCache::clear() {

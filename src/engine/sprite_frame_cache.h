@@ -1,5 +1,6 @@
 #pragma once
-// Every loaded sprite-sheet frame by name, for the whole run. Sheets are frame lists (an
+// Every loaded sprite-sheet frame by name, for the whole run; a sheet's pixels are read
+// when a sprite first shows one of its frames and let go when a later scene uses none. Sheets are frame lists (an
 // XML plist: "frames" -> name -> frame/offset/rotated/sourceColorRect/sourceSize, and
 // "metadata" -> textureFileName beside the list) with their texture. A missing or broken
 // file, or a frame asked for that no sheet holds, is logged and never crashes.
@@ -35,6 +36,12 @@ public:
     // The frames "prefix01.png", "prefix02.png", ... up to maxFrames, stopping at the first
     // frame the cache lacks.
     std::vector<std::shared_ptr<SpriteFrame>> numberedFrames(const std::string& prefix, int maxFrames) const;
+
+    // Lets go of the pixels of every sheet no frame of which is held outside this cache
+    // (by a sprite, an animation or a screen's list): called when a new scene has taken
+    // over. Their frames stay; a sheet is read again when one of them is next shown.
+    // Returns how many sheets gave their pixels back.
+    int releaseUnusedSheets();
 
     void clear();
 

@@ -30,6 +30,20 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& name) {
     return texture;
 }
 
+std::shared_ptr<Texture> TextureCache::addSheet(const std::string& name) {
+    if (name.empty()) return nullptr;
+    if (auto known = getTextureForKey(name)) return known;
+    if (missing_.count(name) != 0) return nullptr;
+    std::shared_ptr<Texture> texture = renderer_.loadTextureOnDemand(resources::fullPath(name));
+    if (!texture) {
+        missing_.insert(name);
+        log::warn("missing image: " + name);
+        return nullptr;
+    }
+    textures_[name] = texture;
+    return texture;
+}
+
 void TextureCache::remember(const std::shared_ptr<Texture>& texture) {
     const auto it = std::find(recent_.begin(), recent_.end(), texture);
     if (it != recent_.end()) recent_.erase(it);

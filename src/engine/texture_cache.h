@@ -1,6 +1,7 @@
 #pragma once
 // Textures by file name (relative to the resource root), each read once while in use.
-// Sprite sheets stay for the whole run (their frames hold them); a separate picture (a
+// Sprite sheets stay for the whole run (their frames hold them), their pixels only while
+// used; a separate picture (a
 // guide page, a full-screen background) is let go once nothing shows it and a newer one
 // has taken its place among the two last asked for, so at most one picture beyond those
 // on screen stays in memory (each full-screen one is 8 MiB). A missing file is logged once
@@ -27,6 +28,9 @@ public:
     explicit TextureCache(Renderer& renderer);
 
     std::shared_ptr<Texture> addImage(const std::string& name);
+    // A sprite sheet's picture: its size at once, its pixels only while a screen uses it
+    // (see SpriteFrameCache::releaseUnusedSheets). Held by its frames, not by the recent set.
+    std::shared_ptr<Texture> addSheet(const std::string& name);
     // The texture if it is in memory; nullptr otherwise (nothing is read).
     std::shared_ptr<Texture> getTextureForKey(const std::string& name) const;
     void removeAll();

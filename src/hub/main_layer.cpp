@@ -82,9 +82,8 @@ void MainLayer::ctor() {
     // 8. The clock in the top-right corner.
     timeBar_ = TimeBar::create();
     addChild(timeBar_, 1);
-    // 8, 9. Touches, keys, then the entry sequence.
+    // 8, 9. Touches and keys; the entry sequence starts once the hub is on show (onEnter).
     registerInput();
-    startEntrySequence();
 }
 
 void MainLayer::buildCounters(Size visible, Vec2 origin) {

@@ -2,8 +2,6 @@
 
 #include <curl/curl.h>
 
-#include <algorithm>
-#include <chrono>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -142,21 +140,6 @@ void CurlHttpTransport::closeIdleConnections() {
 void CurlHttpTransport::waitForActivity(int maxWaitMs) {
     if (transfers_.empty()) return;
     curl_multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, maxWaitMs, nullptr);
-}
-
-void CurlHttpTransport::waitForAnswers(int maxWaitMs) {
-    using Clock = std::chrono::steady_clock;
-    auto* multi = static_cast<CURLM*>(multi_);
-    const auto deadline = Clock::now() + std::chrono::milliseconds(maxWaitMs);
-    while (!transfers_.empty()) {
-        int running = 0;
-        curl_multi_perform(multi, &running);
-        // The finished ones wait in curl's message queue for poll().
-        if (running == 0) return;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0) return;
-        curl_multi_poll(multi, nullptr, 0, static_cast<int>(std::min<long long>(left, 100)), nullptr);
-    }
 }
 
 }  // namespace velmora

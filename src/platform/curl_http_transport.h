@@ -26,9 +26,8 @@ public:
     int pending() const override { return static_cast<int>(transfers_.size()); }
 
     // Sleeps until a socket of an open transfer is ready or maxWaitMs has passed. For a
-    // loop that has no frames to wait on (tests, tools); the game never calls it.
-    void waitForActivity(int maxWaitMs);
-    void waitForAnswers(int maxWaitMs) override;
+    // loop that has no frames to wait on: tests, tools and a headless run in fixed steps.
+    void waitForActivity(int maxWaitMs) override;
 
     // Closes the connections curl keeps open for reuse, so a service stopping next does
     // not wait for them to time out. Does nothing while a transfer is open.

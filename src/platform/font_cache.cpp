@@ -38,6 +38,23 @@ void blendOnto(SDL_Surface* src, SDL_Surface* dst, int x, int y) {
     SDL_BlitSurface(src, nullptr, dst, &where);
 }
 
+// The fonts have no glyph for a tab, which the font library would draw as a box; texts use
+// tabs only to indent, so each stands for this many blanks.
+constexpr int kBlanksPerTab = 4;
+
+std::string tabsAsBlanks(const std::string& text) {
+    if (text.find('\t') == std::string::npos) return text;
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (char c : text) {
+        if (c == '\t')
+            out.append(kBlanksPerTab, ' ');
+        else
+            out.push_back(c);
+    }
+    return out;
+}
+
 SDL_Surface* blankSurface(int w, int h) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_ARGB8888);
     if (s != nullptr) SDL_FillRect(s, nullptr, 0);
@@ -80,8 +97,9 @@ TTF_Font* FontCache::face(const std::string& path, int size, int outline) {
     return font;
 }
 
-SDL_Surface* FontCache::render(const std::string& text, const TextStyle& style) {
-    if (text.empty()) return nullptr;
+SDL_Surface* FontCache::render(const std::string& rawText, const TextStyle& style) {
+    if (rawText.empty()) return nullptr;
+    const std::string text = tabsAsBlanks(rawText);
     TTF_Font* fill = face(style.fontPath, style.size);
     if (fill == nullptr) return nullptr;
     SDL_Surface* body = renderLines(fill, text, style.color, style.wrapWidth, style.align);
@@ -124,7 +142,48 @@ SDL_Surface* FontCache::render(const std::string& text, const TextStyle& style) 
     return out;
 }
 
-bool FontCache::measure(const std::string& text, const TextStyle& style, int& width, int& height) {
+namespace {
+std::string utf8Of(uint32_t codepoint) {
+    std::string out;
+    if (codepoint < 0x80) {
+        out += static_cast<char>(codepoint);
+    } else if (codepoint < 0x800) {
+        out += static_cast<char>(0xc0 | (codepoint >> 6));
+        out += static_cast<char>(0x80 | (codepoint & 0x3f));
+    } else if (codepoint < 0x10000) {
+        out += static_cast<char>(0xe0 | (codepoint >> 12));
+        out += static_cast<char>(0x80 | ((codepoint >> 6) & 0x3f));
+        out += static_cast<char>(0x80 | (codepoint & 0x3f));
+    } else {
+        out += static_cast<char>(0xf0 | (codepoint >> 18));
+        out += static_cast<char>(0x80 | ((codepoint >> 12) & 0x3f));
+        out += static_cast<char>(0x80 | ((codepoint >> 6) & 0x3f));
+        out += static_cast<char>(0x80 | (codepoint & 0x3f));
+    }
+    return out;
+}
+}  // namespace
+
+SDL_Surface* FontCache::renderGlyphMask(const std::string& path, int size, int outline, uint32_t codepoint) {
+    TTF_Font* font = face(path, size, outline);
+    if (font == nullptr) return nullptr;
+    return toArgb(TTF_RenderUTF8_Blended(font, utf8Of(codepoint).c_str(), SDL_Color{255, 255, 255, 255}));
+}
+
+int FontCache::advance(const std::string& path, int size, uint32_t codepoint) {
+    TTF_Font* font = face(path, size);
+    int minX = 0, maxX = 0, minY = 0, maxY = 0, step = 0;
+    if (font == nullptr || TTF_GlyphMetrics32(font, codepoint, &minX, &maxX, &minY, &maxY, &step) != 0) return 0;
+    return step;
+}
+
+int FontCache::kerning(const std::string& path, int size, uint32_t previous, uint32_t codepoint) {
+    TTF_Font* font = face(path, size);
+    return font != nullptr ? TTF_GetFontKerningSizeGlyphs32(font, previous, codepoint) : 0;
+}
+
+bool FontCache::measure(const std::string& rawText, const TextStyle& style, int& width, int& height) {
+    const std::string text = tabsAsBlanks(rawText);
     TTF_Font* fill = face(style.fontPath, style.size);
     if (fill == nullptr) {
         width = height = 0;

@@ -2,6 +2,7 @@
 // Open TrueType faces by (file, point size), and text drawn with them into surfaces.
 // Works without a window: SDL_ttf needs no video. Main thread only.
 #include <SDL2/SDL_pixels.h>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <tuple>
@@ -40,6 +41,14 @@ public:
     SDL_Surface* render(const std::string& text, const TextStyle& style);
     // The size render would give, without drawing.
     bool measure(const std::string& text, const TextStyle& style, int& width, int& height);
+
+    // One character drawn white (its coverage in alpha) as render lays out a line: x 0 is
+    // the pen position, the height is the face's line (the outline face's with outline).
+    // nullptr when the font is missing. The caller frees it.
+    SDL_Surface* renderGlyphMask(const std::string& path, int size, int outline, uint32_t codepoint);
+    // How far the pen moves past the character, and the kerning between two, in pixels.
+    int advance(const std::string& path, int size, uint32_t codepoint);
+    int kerning(const std::string& path, int size, uint32_t previous, uint32_t codepoint);
 
     // The process-wide cache.
     static FontCache& shared();

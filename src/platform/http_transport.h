@@ -38,11 +38,9 @@ public:
     // Delivers the completions that have arrived since the last call. Main thread only.
     virtual void poll() = 0;
     virtual int pending() const = 0;
-    // Blocks until every open request has finished on the wire (their completions then run
-    // in the next poll()) or maxWaitMs has passed; returns at once when nothing is open. For
-    // a run in fixed steps, whose game time must not race ahead of the answers. A transport
-    // that cannot wait does nothing.
-    virtual void waitForAnswers(int maxWaitMs) { (void)maxWaitMs; }
+    // Sleeps until an open request may have moved (an answer, a failure) or maxWaitMs has
+    // passed. A transport with nothing to wait on returns at once.
+    virtual void waitForActivity(int /*maxWaitMs*/) {}
     // Closes connections kept open for reuse (before a service on them stops, so it need
     // not wait for them); nothing while a request is open.
     virtual void closeIdleConnections() {}

@@ -5,21 +5,12 @@
 
 #include <algorithm>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace velmora {
 namespace {
 // Two are enough to keep ahead of start-up on the two-core machines we aim at, and each
 // worker holds a picture or two in memory while it decodes.
 constexpr unsigned kMaxWorkers = 2;
-#if defined(__GLIBC__)
-// Blocks from this size up get pages of their own that go back to the system when freed.
-// glibc otherwise raises the limit after the first big free, and the decoded pictures
-// freed once they are textures (megabytes each) then stay in the workers' heaps for good.
-constexpr int kOwnPagesFromBytes = 256 * 1024;
-#endif
 }  // namespace
 
 bool isSurfaceOpaque(SDL_Surface* surface) {
@@ -74,9 +65,6 @@ void ImageDecoder::workThenCleanUp() {
 ImageDecoder::ImageDecoder(unsigned workers) {
     // The PNG reader is set up here, once, before any worker may use it.
     IMG_Init(IMG_INIT_PNG);
-#if defined(__GLIBC__)
-    mallopt(M_MMAP_THRESHOLD, kOwnPagesFromBytes);
-#endif
     if (workers == 0) workers = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxWorkers);
     for (unsigned i = 0; i < workers; ++i) workers_.emplace_back([this] { workThenCleanUp(); });
 }

@@ -17,6 +17,8 @@ namespace velmora {
 struct RenderStats {
     int batches = 0;    // SDL_RenderGeometry calls in the last frame
     int triangles = 0;  // triangles queued in the last frame
+    bool partial = false;        // only the damaged part was drawn and shown
+    long long redrawnPixels = 0;  // pixels drawn again (the whole output unless partial)
 };
 
 class Renderer {
@@ -29,8 +31,25 @@ public:
 
     // Reads an image file (full path). nullptr when it is missing or unreadable.
     virtual std::shared_ptr<Texture> loadTexture(const std::string& path) = 0;
+    // Like loadTexture, but the pixels are read only once the texture is wanted (a sprite
+    // shows it, or it is drawn), and may be let go again (Texture::releasePixels): a sprite
+    // sheet costs memory only while a screen uses it. Renderers keeping no pixels read the
+    // size alone either way.
+    virtual std::shared_ptr<Texture> loadTextureOnDemand(const std::string& path) { return loadTexture(path); }
     // Makes a texture of a surface (rendered text); the surface stays the caller's.
     virtual std::shared_ptr<Texture> createTexture(SDL_Surface* surface, const std::string& name) = 0;
+
+    // A texture of this size whose pixels are filled in parts (a glyph atlas page), and
+    // the filling of one part from a surface of the part's size. The null renderer keeps
+    // no pixels: nullptr and false.
+    virtual std::shared_ptr<Texture> createBlankTexture(int width, int height, const std::string& name) {
+        (void)width, (void)height, (void)name;
+        return nullptr;
+    }
+    virtual bool updateTexture(Texture& texture, const SDL_Rect& area, SDL_Surface* pixels) {
+        (void)texture, (void)area, (void)pixels;
+        return false;
+    }
 
     // A frame: clear, queue triangles, then present (flushes the last batch).
     virtual void beginFrame(SDL_Color clear) = 0;

@@ -8,6 +8,7 @@
 #include <numbers>
 #include <thread>
 
+#include "platform/heap_trim.h"
 #include "platform/log.h"
 #include "platform/null_renderer.h"
 
@@ -56,16 +57,32 @@ void SdlRenderer::forget(Texture* texture) {
     textures_.erase(texture);
 }
 
+void SdlRenderer::startDecoding(const Texture& texture) {
+    if (!decoder_) decoder_ = std::make_unique<ImageDecoder>();
+    texture.pending_ = decoder_->enqueue(texture.name());
+}
+
+void SdlRenderer::releasePixels(Texture& texture) {
+    if (texture.pending_ && decoder_) decoder_->abandon(texture.pending_);
+    texture.pending_.reset();
+    if (texture.sdl_ != nullptr) SDL_DestroyTexture(texture.sdl_);
+    texture.sdl_ = nullptr;
+    trimHeap();
+}
+
 void SdlRenderer::realize(const Texture& texture) {
+    if (!texture.pending_ && texture.onDemand_) startDecoding(texture);
     std::shared_ptr<DecodeJob> job = std::move(texture.pending_);
     if (!job || !decoder_) return;
     SDL_Surface* surface = decoder_->take(job);
     if (surface == nullptr) {
+        texture.unreadable_ = true;
         log::warn("cannot read the picture " + texture.name());
         return;
     }
     texture.sdl_ = makeTexture(surface);
     SDL_FreeSurface(surface);
+    trimHeap();
     if (texture.sdl_ == nullptr) {
         log::warn("cannot make a texture of " + texture.name() + ": " + SDL_GetError());
         return;
@@ -139,6 +156,16 @@ std::shared_ptr<Texture> SdlRenderer::loadTexture(const std::string& path) {
     return texture;
 }
 
+std::shared_ptr<Texture> SdlRenderer::loadTextureOnDemand(const std::string& path) {
+    int width = 0, height = 0;
+    if (renderer_ == nullptr || !readPngSize(path, width, height)) return loadTexture(path);
+    auto texture = std::make_shared<Texture>(width, height, path);
+    texture->owner_ = this;
+    texture->onDemand_ = true;
+    textures_.insert(texture.get());
+    return texture;
+}
+
 std::shared_ptr<Texture> SdlRenderer::createTexture(SDL_Surface* surface, const std::string& name) {
     if (surface == nullptr || renderer_ == nullptr) return nullptr;
     SDL_Texture* sdl = SDL_CreateTextureFromSurface(renderer_, surface);
@@ -149,11 +176,39 @@ std::shared_ptr<Texture> SdlRenderer::createTexture(SDL_Surface* surface, const 
     return adopt(sdl, surface->w, surface->h, name, isSurfaceOpaque(surface));
 }
 
+std::shared_ptr<Texture> SdlRenderer::createBlankTexture(int width, int height, const std::string& name) {
+    if (renderer_ == nullptr || width <= 0 || height <= 0) return nullptr;
+    SDL_Texture* sdl =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (sdl == nullptr) {
+        log::warn("cannot make a texture of " + name + ": " + SDL_GetError());
+        return nullptr;
+    }
+    return adopt(sdl, width, height, name, false);
+}
+
+bool SdlRenderer::updateTexture(Texture& texture, const SDL_Rect& area, SDL_Surface* pixels) {
+    if (texture.owner_ != this || texture.sdl_ == nullptr || pixels == nullptr) return false;
+    if (pixels->format->format != SDL_PIXELFORMAT_ARGB8888 || pixels->w != area.w || pixels->h != area.h) return false;
+    flush();  // triangles already queued may show the part as it was
+    return SDL_UpdateTexture(texture.sdl_, &area, pixels->pixels, pixels->pitch) == 0;
+}
+
 void SdlRenderer::beginFrame(SDL_Color clear) {
     current_ = RenderStats{};
     vertices_.clear();
     indices_.clear();
     batchTexture_ = nullptr;
+    clipWidth_ = static_cast<float>(outputWidth());
+    clipHeight_ = static_cast<float>(outputHeight());
+    clear_ = clear;
+    recording_ = damageWindow_ != nullptr;
+    if (recording_) {
+        // Drawn at the end of the frame, once it is known what changed.
+        frame_.begin(outputWidth(), outputHeight());
+        hasViewport_ = viewportMixed_ = false;
+        return;
+    }
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(renderer_);
 }
@@ -161,12 +216,32 @@ void SdlRenderer::beginFrame(SDL_Color clear) {
 void SdlRenderer::drawTriangles(const Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
                                 int indexCount) {
     if (vertexCount <= 0 || indexCount <= 0) return;
+    if (recording_) {
+        frame_.add(texture, vertices, vertexCount, indices, indexCount);
+        current_.triangles += indexCount / 3;
+        return;
+    }
+    drawNow(texture, vertices, vertexCount, indices, indexCount);
+}
+
+void SdlRenderer::drawNow(const Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                          int indexCount) {
     const bool turnedQuad = software_ && texture != nullptr && vertexCount == 4 && indexCount == 6 &&
                             std::fabs(vertices[0].position.y - vertices[1].position.y) > kStraight &&
                             texture->sdlTexture() != nullptr;
     if (turnedQuad) {
         flush();
         if (copyTurnedQuad(*texture, vertices)) {
+            current_.triangles += 2;
+            ++current_.batches;
+            batchTexture_ = nullptr;
+            return;
+        }
+    }
+    if (software_ && texture != nullptr && vertexCount == 4 && indexCount == 6 && !turnedQuad &&
+        hangsOverScaled(*texture, vertices) && texture->sdlTexture() != nullptr) {
+        flush();
+        if (copyClippedQuad(*texture, vertices)) {
             current_.triangles += 2;
             ++current_.batches;
             batchTexture_ = nullptr;
@@ -245,20 +320,156 @@ bool SdlRenderer::copyTurnedQuad(const Texture& texture, const SDL_Vertex* c) {
     return true;
 }
 
+bool SdlRenderer::hangsOverScaled(const Texture& texture, const SDL_Vertex* c) const {
+    const float left = std::min(c[0].position.x, c[1].position.x), right = std::max(c[0].position.x, c[1].position.x);
+    const float top = std::min(c[0].position.y, c[3].position.y), bottom = std::max(c[0].position.y, c[3].position.y);
+    if (left >= 0.0f && top >= 0.0f && right <= clipWidth_ && bottom <= clipHeight_) return false;
+    const float srcW = std::fabs(c[1].tex_coord.x - c[0].tex_coord.x) * static_cast<float>(texture.width());
+    const float srcH = std::fabs(c[3].tex_coord.y - c[0].tex_coord.y) * static_cast<float>(texture.height());
+    return std::fabs(srcW - (right - left)) > kStraight || std::fabs(srcH - (bottom - top)) > kStraight;
+}
+
+bool SdlRenderer::copyClippedQuad(const Texture& texture, const SDL_Vertex* c) {
+    // Only a straight quad showing an upright part of its picture in one colour.
+    if (std::fabs(c[0].position.y - c[1].position.y) > kStraight || std::fabs(c[3].position.y - c[2].position.y) > kStraight ||
+        std::fabs(c[0].position.x - c[3].position.x) > kStraight || std::fabs(c[1].position.x - c[2].position.x) > kStraight)
+        return false;
+    if (std::fabs(c[0].tex_coord.y - c[1].tex_coord.y) > kUvTolerance ||
+        std::fabs(c[0].tex_coord.x - c[3].tex_coord.x) > kUvTolerance)
+        return false;
+    const SDL_Color colour = c[0].color;
+    for (int i = 1; i < 4; ++i)
+        if (c[i].color.r != colour.r || c[i].color.g != colour.g || c[i].color.b != colour.b || c[i].color.a != colour.a)
+            return false;
+    // Along each axis the screen span maps linearly onto the texture span; only the part
+    // inside the output is kept, so SDL scales straight into the screen and never through
+    // a scratch surface of the whole sprite's size.
+    struct Span {
+        float from, to;  // visible screen range
+        float u0, u1;    // the texture coordinates there
+        bool flipped;
+    };
+    auto clip = [](float p0, float p1, float t0, float t1, float limit, Span& out) {
+        if (std::fabs(p1 - p0) < kStraight) return false;
+        const float lo = std::max(std::min(p0, p1), 0.0f), hi = std::min(std::max(p0, p1), limit);
+        if (hi <= lo) return false;
+        const float slope = (t1 - t0) / (p1 - p0);
+        const float a = t0 + (lo - p0) * slope, b = t0 + (hi - p0) * slope;
+        out = {lo, hi, std::min(a, b), std::max(a, b), slope < 0.0f};
+        return true;
+    };
+    Span x{}, y{};
+    if (!clip(c[0].position.x, c[1].position.x, c[0].tex_coord.x, c[1].tex_coord.x, clipWidth_, x) ||
+        !clip(c[0].position.y, c[3].position.y, c[0].tex_coord.y, c[3].tex_coord.y, clipHeight_, y))
+        return true;  // nothing of it on screen
+    const float tw = static_cast<float>(texture.width()), th = static_cast<float>(texture.height());
+    const int sx = static_cast<int>(std::lround(x.u0 * tw)), sy = static_cast<int>(std::lround(y.u0 * th));
+    const SDL_Rect src{sx, sy, static_cast<int>(std::lround(x.u1 * tw)) - sx, static_cast<int>(std::lround(y.u1 * th)) - sy};
+    if (src.w <= 0 || src.h <= 0) return true;
+    const SDL_FRect dst{x.from, y.from, x.to - x.from, y.to - y.from};
+    const int flip = (x.flipped ? SDL_FLIP_HORIZONTAL : 0) | (y.flipped ? SDL_FLIP_VERTICAL : 0);
+    SDL_Texture* sdl = texture.sdl_;
+    setBlend(texture, !(texture.isOpaque() && colour.a == 0xff));
+    SDL_SetTextureColorMod(sdl, colour.r, colour.g, colour.b);
+    SDL_SetTextureAlphaMod(sdl, colour.a);
+    if (flip == 0) SDL_RenderCopyF(renderer_, sdl, &src, &dst);
+    else SDL_RenderCopyExF(renderer_, sdl, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    return true;
+}
+
 void SdlRenderer::setViewport(const SDL_Rect* rect) {
+    if (recording_) {
+        // The frame is drawn later, in the area it was drawn for.
+        if (rect == nullptr) return;
+        viewportMixed_ = viewportMixed_ || (hasViewport_ && !SDL_RectEquals(rect, &viewport_));
+        viewport_ = *rect;
+        hasViewport_ = true;
+        return;
+    }
     // Triangles queued so far belong to the area they were queued for.
     flush();
     SDL_RenderSetViewport(renderer_, rect);
+    // What hangs over is cut at the viewport's edges (its own coordinates).
+    clipWidth_ = static_cast<float>(rect != nullptr ? rect->w : outputWidth());
+    clipHeight_ = static_cast<float>(rect != nullptr ? rect->h : outputHeight());
 }
 
 void SdlRenderer::endFrame() {
+    if (recording_) {
+        const bool partial = drawRecorded(true);
+        last_ = current_;
+        if (partial) presentDamage();
+        else present();
+        frame_.shown();
+        return;
+    }
     flush();
     last_ = current_;
     present();
 }
 
+bool SdlRenderer::drawRecorded(bool mayBePartial) {
+    recording_ = false;
+    const bool sameArea = hasViewport_ == shownHadViewport_ && (!hasViewport_ || SDL_RectEquals(&viewport_, &shownViewport_));
+    const bool partial = mayBePartial && sameArea && !viewportMixed_ && !outputDamaged() && frame_.damage(damageRects_);
+    const int triangles = current_.triangles;
+    SDL_RenderSetViewport(renderer_, nullptr);
+    if (!partial) {
+        SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
+        SDL_RenderClear(renderer_);
+    }
+    if (hasViewport_) {
+        SDL_RenderSetViewport(renderer_, &viewport_);
+        clipWidth_ = static_cast<float>(viewport_.w);
+        clipHeight_ = static_cast<float>(viewport_.h);
+    }
+    if (!partial) {
+        for (const FrameDamage::Call& c : frame_.calls())
+            drawNow(c.texture, frame_.vertices(c), c.vertexCount, frame_.indices(c), c.indexCount);
+        flush();
+        current_.redrawnPixels = static_cast<long long>(outputWidth()) * outputHeight();
+    } else {
+        for (const SDL_Rect& rect : damageRects_) {
+            SDL_RenderSetClipRect(renderer_, &rect);
+            // The frame's background, then whatever reaches into the rectangle, in order.
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
+            SDL_RenderFillRect(renderer_, &rect);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            for (const FrameDamage::Call& c : frame_.calls())
+                if (SDL_HasIntersection(&c.box, &rect))
+                    drawNow(c.texture, frame_.vertices(c), c.vertexCount, frame_.indices(c), c.indexCount);
+            flush();
+            current_.redrawnPixels += static_cast<long long>(rect.w) * rect.h;
+        }
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        current_.partial = true;
+    }
+    current_.triangles = triangles;
+    // The window's rectangles are in its own coordinates.
+    if (hasViewport_)
+        for (SDL_Rect& rect : damageRects_) rect.x += viewport_.x, rect.y += viewport_.y;
+    SDL_RenderSetViewport(renderer_, nullptr);
+    shownHadViewport_ = hasViewport_;
+    shownViewport_ = viewport_;
+    return partial;
+}
+
+void SdlRenderer::presentDamage() {
+    damaged_.store(false, std::memory_order_relaxed);
+    waitForRefresh();
+    // The software renderer draws straight into the window's surface: its queued drawing
+    // is carried out, then only the damaged rectangles go to the screen.
+    SDL_RenderFlush(renderer_);
+    SDL_UpdateWindowSurfaceRects(damageWindow_, damageRects_.data(), static_cast<int>(damageRects_.size()));
+}
+
 bool SdlRenderer::endFrameWithScreenshot(const std::string& path) {
-    flush();
+    if (recording_) {
+        drawRecorded(false);  // a screenshot is always of the whole frame
+    } else {
+        flush();
+    }
     last_ = current_;
     // The picture is the whole output, bars included (SDL reads only the viewport).
     SDL_RenderSetViewport(renderer_, nullptr);
@@ -273,6 +484,7 @@ bool SdlRenderer::endFrameWithScreenshot(const std::string& path) {
     if (!saved) log::warn("cannot save the screenshot " + path + ": " + SDL_GetError());
     if (shot != nullptr) SDL_FreeSurface(shot);
     present();
+    if (damageWindow_ != nullptr) frame_.shown();
     return saved;
 }
 

@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/frame_damage.h"
 #include "platform/image_decoder.h"
 #include "platform/renderer.h"
 
@@ -24,7 +25,10 @@ public:
     int outputWidth() const override;
     int outputHeight() const override;
     std::shared_ptr<Texture> loadTexture(const std::string& path) override;
+    std::shared_ptr<Texture> loadTextureOnDemand(const std::string& path) override;
     std::shared_ptr<Texture> createTexture(SDL_Surface* surface, const std::string& name) override;
+    std::shared_ptr<Texture> createBlankTexture(int width, int height, const std::string& name) override;
+    bool updateTexture(Texture& texture, const SDL_Rect& area, SDL_Surface* pixels) override;
     void beginFrame(SDL_Color clear) override;
     void drawTriangles(const Texture* texture, const SDL_Vertex* vertices, int vertexCount,
                        const int* indices, int indexCount) override;
@@ -41,6 +45,9 @@ public:
     // default (offscreen), never waits.
     void setRefreshPeriod(double seconds) { refreshPeriodSeconds_ = seconds; }
     double refreshPeriod() const { return refreshPeriodSeconds_; }
+    // A window's software renderer: each frame is compared with the last and only the
+    // rectangles that changed are drawn again and shown (see FrameDamage).
+    void showOnlyDamage(SDL_Window* window) { damageWindow_ = window; }
     // The shown picture was lost (called from the window's event watch).
     void markOutputDamaged() { damaged_.store(true, std::memory_order_relaxed); }
     RenderStats lastFrameStats() const override { return last_; }
@@ -56,13 +63,27 @@ protected:
 private:
     friend class Texture;
     void flush();
+    // Draws now (what drawTriangles does without damage tracking).
+    void drawNow(const Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                 int indexCount);
+    // Draws the recorded frame: whole, or only its damaged rectangles. True when partial.
+    bool drawRecorded(bool mayBePartial);
+    void presentDamage();
     // SDL's software renderer fills turned triangles pixel by pixel but has a much faster
     // turned copy; a turned rectangular sprite goes that way there. False when the quad
     // is not one it can take (skewed, or its picture stored turned in the sheet).
     bool copyTurnedQuad(const Texture& texture, const SDL_Vertex* corners);
+    // A scaled sprite hanging over the output's edge: SDL's software renderer would scale
+    // all of it into a scratch surface of its size every frame. Such a quad is cut to the
+    // output first and copied straight; false when it is not a plain upright one.
+    bool hangsOverScaled(const Texture& texture, const SDL_Vertex* corners) const;
+    bool copyClippedQuad(const Texture& texture, const SDL_Vertex* corners);
     void setBlend(const Texture& texture, bool blend);
-    // Makes the SDL texture of a picture whose decoding was queued.
+    // Makes the SDL texture of a picture whose decoding was queued (or, loaded on demand,
+    // decodes it here first).
     void realize(const Texture& texture);
+    void startDecoding(const Texture& texture);
+    void releasePixels(Texture& texture);
     SDL_Texture* makeTexture(SDL_Surface* surface);
     void forget(Texture* texture);
     std::shared_ptr<Texture> adopt(SDL_Texture* sdl, int width, int height, const std::string& name, bool opaque);
@@ -75,6 +96,8 @@ private:
     std::vector<int> indices_;
     const Texture* batchTexture_ = nullptr;
     bool batchOpaqueColours_ = true;  // every vertex of the batch at full alpha
+    float clipWidth_ = 0.0f;   // the area drawn into this frame, in pixels
+    float clipHeight_ = 0.0f;
     RenderStats current_;
     RenderStats last_;
     // Waits for the next refresh of the cadence.
@@ -82,6 +105,15 @@ private:
     double refreshPeriodSeconds_ = 0.0;
     std::chrono::steady_clock::time_point nextRefresh_{};  // when the next frame may be shown
     std::atomic<bool> damaged_{false};
+    // Damage tracking (a window's software renderer only).
+    SDL_Window* damageWindow_ = nullptr;
+    FrameDamage frame_;
+    bool recording_ = false;
+    SDL_Color clear_{0, 0, 0, 255};
+    bool hasViewport_ = false, viewportMixed_ = false;
+    SDL_Rect viewport_{}, shownViewport_{};
+    bool shownHadViewport_ = false;
+    std::vector<SDL_Rect> damageRects_;
 };
 
 }  // namespace velmora

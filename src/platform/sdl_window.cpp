@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdlib>
+
 #include "platform/log.h"
 
 namespace velmora {
@@ -10,27 +12,31 @@ namespace {
 constexpr int kDefaultRefreshRate = 60;
 }  // namespace
 
+void SdlWindow::prepareVideoStart() {
+    // The game reads no typed text, only keys, so X's compose table (thousands of lines
+    // parsed while SDL opens the input method: about 12 ms of every start) is not needed.
+    // A player's own setting is kept.
+    setenv("XCOMPOSEFILE", "/dev/null", 0);
+}
+
 std::unique_ptr<SdlWindow> SdlWindow::create(const WindowOptions& options) {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          options.width, options.height, flags);
-    if (window == nullptr) {
-        log::error(std::string("cannot open the window: ") + SDL_GetError());
+    bool windowFailed = false;
+    auto makeWindow = [&]() -> SDL_Window* {
+        SDL_Window* made = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                            options.width, options.height, flags);
+        windowFailed = made == nullptr;
+        return made;
+    };
+    const WindowRenderer opened = openWindowRenderer(makeWindow, options.renderer, options.vsync);
+    if (opened.window == nullptr || opened.renderer == nullptr) {
+        log::error(std::string(windowFailed ? "cannot open the window: " : "cannot make the window's renderer: ") +
+                   SDL_GetError());
         return nullptr;
     }
-    const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    SDL_Renderer* renderer = nullptr;
-    if (!options.software) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | vsync);
-    if (renderer == nullptr) {
-        // No GPU (or asked not to use one): SDL's own software renderer in the window.
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | vsync);
-    }
-    if (renderer == nullptr) {
-        log::error(std::string("cannot make the window's renderer: ") + SDL_GetError());
-        SDL_DestroyWindow(window);
-        return nullptr;
-    }
+    SDL_Window* window = opened.window;
+    SDL_Renderer* renderer = opened.renderer;
     return std::unique_ptr<SdlWindow>(new SdlWindow(window, renderer));
 }
 
@@ -41,6 +47,11 @@ SdlWindow::SdlWindow(SDL_Window* window, SDL_Renderer* sdlRenderer)
     const int display = SDL_GetWindowDisplayIndex(window_);
     const bool known = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0;
     renderer_->setRefreshPeriod(1.0 / (known ? mode.refresh_rate : kDefaultRefreshRate));
+    // Drawing in software straight into the window: a frame redraws and shows only what
+    // changed. (A GPU redraws whole frames for next to nothing, and may swap buffers.)
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0)
+        renderer_->showOnlyDamage(window_);
     SDL_AddEventWatch(&SdlWindow::watchWindowEvents, this);
 }
 

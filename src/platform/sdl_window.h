@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/renderer_choice.h"
 #include "platform/sdl_renderer.h"
 
 struct SDL_Window;
@@ -18,14 +19,16 @@ struct WindowOptions {
     int height = 720;
     bool fullscreen = false;
     bool vsync = true;
-    // SDL's software renderer instead of the accelerated one.
-    bool software = false;
+    // Accelerated where there is a real GPU, software otherwise, or forced either way.
+    RendererKind renderer = RendererKind::Automatic;
 };
 
 class SdlWindow {
 public:
     // nullptr (and logged) when no window can be opened; SDL video must be initialised.
     static std::unique_ptr<SdlWindow> create(const WindowOptions& options);
+    // Settings for SDL's video start, called before SDL_Init(SDL_INIT_VIDEO).
+    static void prepareVideoStart();
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;

@@ -4,6 +4,7 @@
 // made from the file once a worker has decoded it and the texture is first needed.
 // A texture may outlive its renderer: the renderer detaches its textures when it goes,
 // after which they keep their size and draw nothing.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -23,11 +24,22 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
+    // Different for every texture made in this run (a new texture may reuse a freed
+    // one's address): what was drawn with it can be compared between frames.
+    uint64_t serial() const { return serial_; }
     // The file it came from (or a description for made-up textures such as text).
     const std::string& name() const { return name_; }
     // The backend texture (made now if its picture was still decoding); nullptr for the
     // null renderer, for an unreadable file, or once the renderer is gone.
     SDL_Texture* sdlTexture() const;
+    // A texture loaded on demand: starts reading its pixels on a worker unless they are in
+    // memory or on the way. Nothing for other textures.
+    void prefetch() const;
+    // A texture loaded on demand gives its pixels back (read again when next wanted); its
+    // size stays. Nothing for other textures, whose pixels cannot be read again.
+    void releasePixels();
+    // Whether its pixels are in memory now (as a texture or decoded, waiting).
+    bool hasPixels() const { return sdl_ != nullptr || pending_ != nullptr; }
     // Every pixel fully opaque: drawn at full opacity it needs no blending, which the
     // software renderer does several times faster (full-screen backgrounds).
     bool isOpaque() const {
@@ -39,11 +51,14 @@ private:
     friend class SdlRenderer;
     int width_;
     int height_;
+    uint64_t serial_;
     std::string name_;
     // Made on first use, hence mutable: a texture that draws is the same texture.
     mutable SDL_Texture* sdl_ = nullptr;
     mutable std::shared_ptr<DecodeJob> pending_;
     SdlRenderer* owner_ = nullptr;
+    bool onDemand_ = false;               // pixels read when wanted, and may be let go
+    mutable bool unreadable_ = false;     // its file failed once: not read again
     mutable bool opaque_ = false;
     mutable bool blending_ = true;  // the blend mode last set on sdl_ (a drawing detail)
 };

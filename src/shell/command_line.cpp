@@ -86,6 +86,10 @@ const std::map<std::string, OptionRule>& rules() {
              o.sizeGiven = true;
              return std::string();
          }}},
+        {"--renderer", {true, [](LaunchOptions& o, const std::string& v) {
+             if (!parseRendererKind(v, o.renderer)) return std::string("expects auto, software or accelerated");
+             return std::string();
+         }}},
         {"--headless", {false, [](LaunchOptions& o, const std::string&) { o.headless = true; return std::string(); }}},
         {"--headless-sound", {false, [](LaunchOptions& o, const std::string&) { o.headlessSound = true; return std::string(); }}},
         {"--script", {true, [](LaunchOptions& o, const std::string& v) { o.scriptPath = v; return std::string(); }}},
@@ -194,6 +198,7 @@ std::string usageText() {
            "  --windowed             play in a window (default, 1280x720, resizable; F11 toggles)\n"
            "  --fullscreen           play full screen on the desktop\n"
            "  --size WxH             window size\n"
+           "  --renderer KIND        auto (a real GPU if there is one), software or accelerated\n"
            "  --headless             no window and no sound device; screenshots still work\n"
            "  --headless-sound       a headless run plays its sound through SDL_AUDIODRIVER\n"
            "  --script FILE          play the steps in FILE (keys, touches, screenshots, quit)\n"

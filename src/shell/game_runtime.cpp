@@ -147,6 +147,7 @@ bool GameRuntime::initVideo(std::string& error) {
     // Events come first: a headless run still hears Ctrl+C as a quit.
     Uint32 systems = SDL_INIT_EVENTS;
     if (!options_.headless) systems |= SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER;
+    if (!options_.headless) SdlWindow::prepareVideoStart();
     if (SDL_Init(systems) != 0) {
         error = std::string("velmora: SDL cannot start: ") + SDL_GetError();
         return false;
@@ -173,6 +174,7 @@ bool GameRuntime::initVideo(std::string& error) {
     w.width = options_.width;
     w.height = options_.height;
     w.fullscreen = options_.windowMode == WindowMode::Fullscreen;
+    w.renderer = options_.renderer;
     window_ = SdlWindow::create(w);
     if (!window_) {
         error = std::string("velmora: no window can be opened (") + SDL_GetError() + "); try --headless";
@@ -345,12 +347,8 @@ int GameRuntime::run() {
         auto now = Steady::now();
         double elapsed = std::chrono::duration<double>(now - last).count();
         last = now;
-        // In fixed steps the game's time stands still while a request is out, so each answer
-        // arrives on the tick after its request however slow the machine or the service: a
-        // script meets the same screens on every run. The client's time-outs bound the wait.
-        if (options_.fixedDt && services_->http().pending() > 0)
-            services_->http().waitForAnswers(kFixedStepAnswerWaitMs);
         frame(elapsed);
+        if (!window_ && options_.fixedDt) settleRequests();
         // A window waits for vsync; a headless run in real time must not spin the core,
         // and one in fixed steps runs as fast as it can.
         if (!window_ && !options_.fixedDt) std::this_thread::sleep_until(now + framePeriod);
@@ -365,6 +363,23 @@ int GameRuntime::run() {
         return 1;
     }
     return 0;
+}
+
+void GameRuntime::settleRequests() {
+    // Fixed steps race far ahead of the wall clock, so an answer would land after however
+    // many ticks this machine happened to need, and the same script would meet another
+    // screen on every run. Here the network takes no game time: before the next tick each
+    // open request has its answer (or has failed on its own time-outs), and so have the
+    // requests those answers send.
+    using Steady = std::chrono::steady_clock;
+    constexpr int kWaitSliceMs = 50;
+    HttpTransport& http = services_->http();
+    const auto giveUp = Steady::now() + std::chrono::milliseconds(kSettleLimitMs);
+    while (http.pending() > 0 && Steady::now() < giveUp) {
+        http.waitForActivity(kWaitSliceMs);
+        http.poll();
+        services_->host().poll();
+    }
 }
 
 void GameRuntime::sendKey(KeyCode key, bool pressed) {

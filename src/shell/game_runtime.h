@@ -18,7 +18,6 @@
 
 #include "engine/event_dispatcher.h"
 #include "engine/geometry.h"
-#include "platform/http_transport.h"
 #include "platform/input_event.h"
 #include "platform/key_code.h"
 #include "shell/input_recorder.h"
@@ -56,9 +55,9 @@ public:
     static constexpr double kScriptTailSeconds = 1.0;
     // A headless run in real time sleeps between frames to about this rate.
     static constexpr int kHeadlessFramesPerSecond = 60;
-    // Longest a run in fixed steps holds a tick for the answers out (past the client's own
-    // time-out of one attempt, which ends it first).
-    static constexpr int kFixedStepAnswerWaitMs = kHttpTotalTimeoutMs + 1000;
+    // A headless run in fixed steps waits this long at most, in real time, for the
+    // requests open after a tick (each attempt has its own time-outs well inside it).
+    static constexpr int kSettleLimitMs = 60000;
 
     explicit GameRuntime(LaunchOptions options, RuntimeOverrides overrides = {});
     ~GameRuntime() override;
@@ -117,6 +116,8 @@ private:
     void handleInput(const InputEvent& event);
     void pollInput();
     bool scriptTimeIsUp() const;
+    // Lets every open request finish before the next tick (headless runs in fixed steps).
+    void settleRequests();
 
     LaunchOptions options_;
     RuntimeOverrides overrides_;

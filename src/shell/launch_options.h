@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/renderer_choice.h"
+
 namespace velmora::shell {
 
 enum class WindowMode { Windowed, Fullscreen };
@@ -25,6 +27,7 @@ struct LaunchOptions {
     int height = kDefaultHeight;
     bool sizeGiven = false;       // --size was given (a replay's own size yields to it)
     bool headless = false;
+    RendererKind renderer = RendererKind::Automatic;  // the window's: --renderer auto|software|accelerated
     bool headlessSound = false;   // a headless run still opens SDL's audio driver (recording the mix)
     std::string scriptPath;
     std::string recordPath;

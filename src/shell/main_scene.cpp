@@ -12,6 +12,7 @@ std::shared_ptr<MainScene> MainScene::createScene() {
         run_app_begin_date = clock.dateTimeText(clock.nowSeconds());
     }
     auto scene = std::make_shared<MainScene>();
+    scene->setName("hub");
     scene->addChild(hub::MainLayer::createLayer(), 0, MAINSCENE_MAINLAYER_TAG);
     return scene;
 }

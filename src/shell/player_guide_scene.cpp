@@ -15,6 +15,7 @@ std::shared_ptr<PlayerGuideScene> PlayerGuideScene::createScene() {
         run_app_begin_date = clock.dateTimeText(clock.nowSeconds());
     }
     auto scene = std::make_shared<PlayerGuideScene>();
+    scene->setName("guide");
     scene->showPage(1);
     scene->dealTouchEvent();
     return scene;

@@ -21,6 +21,7 @@ SplashScene::SplashScene(const SplashContext& context) : context_(context) {}
 std::shared_ptr<SplashScene> SplashScene::create(const SplashContext& context) {
     auto scene = std::make_shared<SplashScene>(context);
     scene->createProcessObjects();
+    scene->prefetchFirstScreen();
     scene->runAction(Sequence::create({DelayTime::create(kLoadDelaySeconds),
                                        CallFunc::create([raw = scene.get()] { raw->loadAndMoveOn(); })}));
     return scene;
@@ -42,6 +43,14 @@ void SplashScene::createProcessObjects() {
     g_phyManager = objects.phyManager.get();
     objects.music = std::make_unique<Music>(context_.audio);
     g_music = objects.music.get();
+}
+
+void SplashScene::prefetchFirstScreen() {
+    // A first run opens on the guide: its first page starts decoding now, beside the rest
+    // of start-up, and is kept among the recent pictures until the guide shows it.
+    Director* director = Director::current();
+    if (director != nullptr && globalData->getIsFirstIn() && !context_.options.battleLevel)
+        director->getTextureCache().addImage(PlayerGuideScene::pageFile(1));
 }
 
 void SplashScene::LoadResource() {

@@ -52,6 +52,7 @@ public:
 
 private:
     void createProcessObjects();
+    void prefetchFirstScreen();
     void loadAndMoveOn();
 
     SplashContext context_;

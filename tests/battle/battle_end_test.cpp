@@ -288,6 +288,29 @@ TEST(BattleEnd, LeavingUnderTheWaitingBoxKeepsTheConfirmedBalanceAndTouchesNoGon
     EXPECT_TRUE(run.battleRows("power").empty());  // the chain stopped with the battle
 }
 
+// The pause menu's focus frame stands where its corners are placed and goes round its
+// sub-weapon (the real pictures): the frame and the picture share a centre, and the
+// picture fits inside.
+TEST(BattleEnd, PauseMenuFocusFramesSurroundTheirSubWeapons) {
+    ServiceRun run(false, true);
+    GameLayer* layer = startBattle(run, 3);
+    ASSERT_NE(layer, nullptr);
+    run.env().tapKey(KeyCode::Center);
+    auto menu = std::dynamic_pointer_cast<SuspendGameLayer>(layer->shownMenu());
+    ASSERT_NE(menu, nullptr);
+    for (int kind = 1; kind <= SuspendGameLayer::kWeapons; ++kind) {
+        SCOPED_TRACE(kind);
+        menu->setSelected(kind);
+        const Rect frame = menu->weaponFrame(kind)->boundingBox();
+        const Rect weapon = menu->weapon(kind)->boundingBox();
+        ASSERT_GT(frame.size.width, 0);
+        EXPECT_NEAR(frame.getMidX(), weapon.getMidX(), 2);
+        EXPECT_NEAR(frame.getMidY(), weapon.getMidY(), 2);
+        EXPECT_TRUE(frame.containsPoint(Vec2(weapon.getMinX(), weapon.getMinY())) &&
+                    frame.containsPoint(Vec2(weapon.getMaxX(), weapon.getMaxY())));
+    }
+}
+
 TEST(BattleEnd, MenusByKeysPauseMenuGreysEmptyStockAndEquipsWithTheStockUpload) {
     ServiceRun run(false, true);
     GameLayer* layer = startBattle(run, 3);

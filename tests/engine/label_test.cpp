@@ -3,6 +3,8 @@
 // and of the pixels.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <SDL2/SDL_ttf.h>
 
 #include "engine/label.h"
@@ -71,7 +73,42 @@ INSTANTIATE_TEST_SUITE_P(Styles, MeasureMatchesRender,
                                            StyleCase{"1.2 k", 48, 2, 0, -2, 0},
                                            StyleCase{"gold", 20, 0, 3, 3, 0},
                                            StyleCase{"two\nlines", 30, 1, 0, 2, 0},
-                                           StyleCase{"a long line that wraps somewhere", 30, 0, 0, 0, 120}));
+                                           StyleCase{"a long line that wraps somewhere", 30, 0, 0, 0, 120},
+                                           StyleCase{"\t\tindented\nnext", 30, 0, 0, 0, 0}));
+
+// The ink of a drawn text: the sum of its pixels' alpha.
+long inkOf(const std::string& text, int wrap) {
+    TextStyle style;
+    style.fontPath = kSystemFontPath;
+    style.size = 40;
+    style.wrapWidth = wrap;
+    SDL_Surface* drawn = FontCache::shared().render(text, style);
+    if (drawn == nullptr) return -1;
+    long ink = 0;
+    SDL_LockSurface(drawn);
+    for (int y = 0; y < drawn->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(drawn->pixels) + y * drawn->pitch);
+        for (int x = 0; x < drawn->w; ++x) ink += row[x] >> 24;
+    }
+    SDL_UnlockSurface(drawn);
+    SDL_FreeSurface(drawn);
+    return ink;
+}
+
+// A tab indents: the font has no glyph for it, and it must not be drawn as a box.
+TEST(TextTabs, ATabIsBlankSpaceNotAMissingGlyphBox) {
+    struct Case {
+        const char* withTabs;
+        const char* without;
+        int wrap;
+    };
+    for (const Case& c : {Case{"\t\t购买", "购买", 0}, Case{"\t\t购买\n金币", "购买\n金币", 0},
+                          Case{"a\tb", "ab", 0}, Case{"\t\t购买", "购买", 600}}) {
+        const long tabbed = inkOf(c.withTabs, c.wrap), plain = inkOf(c.without, c.wrap);
+        ASSERT_GT(plain, 0) << c.without;
+        EXPECT_NEAR(static_cast<double>(tabbed), static_cast<double>(plain), plain * 0.02) << c.withTabs;
+    }
+}
 
 TEST_F(EngineTest, ALabelHasTheTextsRealSize) {
     auto short_ = Label::createWithSystemFont("37%", "Arial", 30);
@@ -135,7 +172,7 @@ TEST_F(LabelPixels, TextOutlineAndShadowAreDrawnInTheirColours) {
     // 1 frame pixel = 10 design points here, so big text for enough pixels.
     auto label = Label::createWithSystemFont("MM", "Arial", 400);
     label->setTextColor(Color4B(255, 255, 255, 255));
-    label->enableOutline(Color4B(255, 0, 0, 255), 40);
+    label->enableOutline(Color4B(255, 0, 0, 255), 14);
     label->enableShadow(Color4B(0, 0, 255, 255), {60, -60});
     label->setPosition(960, 540);
     scene->addChild(label);
@@ -154,7 +191,7 @@ TEST_F(LabelPixels, TextOutlineAndShadowAreDrawnInTheirColours) {
     EXPECT_GT(blue, 5);
 }
 
-TEST_F(LabelPixels, TheTextTextureIsKeptUntilTheTextChanges) {
+TEST_F(LabelPixels, TheTextTextureIsKeptUntilTheTextChangesThenGlyphsDrawIt) {
     auto label = Label::createWithSystemFont("same", "Arial", 200);
     scene->addChild(label);
     const auto first = label->getTexture();
@@ -163,10 +200,59 @@ TEST_F(LabelPixels, TheTextTextureIsKeptUntilTheTextChanges) {
     label->setTextColor(Color4B(255, 255, 255, 255));
     director.render();
     EXPECT_EQ(label->getTexture(), first);
+    EXPECT_EQ(label->glyphQuadCount(), 0u);
+    // A text that changes is drawn from the atlas: a quad a character, no picture of its own.
     label->setString("other");
-    EXPECT_NE(label->getTexture(), first);
-    label->setTextColor(Color4B(0, 255, 0, 255));
+    EXPECT_EQ(label->getTexture(), nullptr);
+    EXPECT_EQ(label->glyphQuadCount(), 5u);
+    const size_t pages = director.getGlyphAtlas().pageCount();
+    label->setString("tore");  // the same letters again: nothing new drawn
+    EXPECT_EQ(director.getGlyphAtlas().pageCount(), pages);
+    // Wrapped text is still drawn whole.
+    label->setString("two\nlines");
     EXPECT_NE(label->getTexture(), nullptr);
+    EXPECT_EQ(label->glyphQuadCount(), 0u);
+}
+
+// The same styled text drawn whole and from glyphs looks the same.
+TEST_F(LabelPixels, GlyphsDrawTheTextAsTheWholeTextDoes) {
+    auto styled = [](const std::string& text) {
+        auto label = Label::createWithSystemFont(text, "Arial", 150);
+        label->setTextColor(Color4B(255, 255, 255, 255));
+        label->enableOutline(Color4B(255, 0, 0, 255), 14);
+        label->enableShadow(Color4B(0, 0, 255, 255), {40, -40});
+        label->setPosition(960, 540);
+        return label;
+    };
+    auto whole = styled("42");
+    auto glyphs = styled("7");
+    glyphs->setString("42");
+    ASSERT_NE(whole->getTexture(), nullptr);
+    ASSERT_GT(glyphs->glyphQuadCount(), 0u);
+    EXPECT_EQ(glyphs->getContentSize(), whole->getContentSize());
+    auto snapshot = [&](const std::shared_ptr<Label>& label) {
+        scene->removeAllChildren();
+        scene->addChild(label);
+        director.render();
+        std::vector<SDL_Color> shot;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) shot.push_back(pixel(x, y));
+        return shot;
+    };
+    const auto a = snapshot(whole), b = snapshot(glyphs);
+    int inked = 0, differ = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const bool ink = a[i].r + a[i].g + a[i].b > 0 || b[i].r + b[i].g + b[i].b > 0;
+        if (!ink) continue;
+        ++inked;
+        const int d = std::abs(a[i].r - b[i].r) + std::abs(a[i].g - b[i].g) + std::abs(a[i].b - b[i].b);
+        if (d > 96) ++differ;
+    }
+    ASSERT_GT(inked, 40);
+    // At a tenth of the design size edges land a pixel apart here and there (each glyph
+    // is scaled on its own, and its outline sits on it exactly, where the whole text
+    // spaces the outline by the outline face's own advances).
+    EXPECT_LE(differ * 5, inked) << differ << " of " << inked << " inked pixels differ";
 }
 
 }  // namespace

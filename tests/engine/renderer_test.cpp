@@ -205,7 +205,7 @@ TEST_F(DrawTest, SpritesOfOneTextureShareABatch) {
     files.writePng("b.png", 4, 4, 0xff00ff00);
     for (int i = 0; i < 100; ++i) {
         auto s = Sprite::create("a.png");
-        s->setPosition(static_cast<float>(i * 10), 100);
+        s->setPosition(static_cast<float>(10 + i * 10), 100);  // all inside the screen
         scene->addChild(s);
     }
     director.render();
@@ -231,6 +231,54 @@ TEST_F(DrawTest, WhatLiesWhollyOffScreenIsNotDrawnAndWhatOverlapsTheEdgeIs) {
     director.render();
     EXPECT_EQ(renderer->lastFrameStats().triangles, 4);
 }
+
+// A picture scaled up and hanging over an edge is cut to the screen before SDL scales it;
+// what shows is the part of the picture that belongs there, also mirrored.
+struct EdgeCase {
+    const char* label;
+    float x, y;          // design position of the centre
+    bool flipX, flipY;
+    int px, py;          // a frame pixel inside the shown part, next to the cut
+    Uint8 r, g, b;       // the colour expected there
+};
+
+void PrintTo(const EdgeCase& c, std::ostream* os) { *os << c.label; }
+
+class HangingOver : public DrawTest, public ::testing::WithParamInterface<EdgeCase> {};
+
+TEST_P(HangingOver, ShowsTheRightPartOfThePicture) {
+    const EdgeCase& c = GetParam();
+    // Quadrants: red top left, green top right, blue bottom left, white bottom right.
+    files.writeQuadrantPng("q.png", 20, 20, 0xffff0000, 0xff00ff00, 0xff0000ff, 0xffffffff);
+    auto s = Sprite::create("q.png");
+    s->setScale(30.0f);  // 600 points: 60 frame pixels from 20, three times its size
+    s->setPosition(c.x, c.y);
+    s->setFlippedX(c.flipX);
+    s->setFlippedY(c.flipY);
+    scene->addChild(s);
+    director.render();
+    const SDL_Color got = pixel(c.px, c.py);
+    EXPECT_EQ(got.r, c.r);
+    EXPECT_EQ(got.g, c.g);
+    EXPECT_EQ(got.b, c.b);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, HangingOver,
+    ::testing::Values(
+        // Centre on the left edge: the right half shows, green above white.
+        EdgeCase{"leftEdgeTop", 0, 540, false, false, 0, 40, 0, 255, 0},
+        EdgeCase{"leftEdgeBottom", 0, 540, false, false, 28, 70, 255, 255, 255},
+        // Mirrored, the picture's left half is on the right: red above blue.
+        EdgeCase{"leftEdgeMirrored", 0, 540, true, false, 0, 40, 255, 0, 0},
+        // Centre on the right edge: the left half shows, red above blue.
+        EdgeCase{"rightEdge", 1920, 540, false, false, 191, 70, 0, 0, 255},
+        // Centre on the top edge: the bottom half shows, blue left, white right.
+        EdgeCase{"topEdge", 960, 1080, false, false, 70, 0, 0, 0, 255},
+        EdgeCase{"topEdgeUpsideDown", 960, 1080, false, true, 110, 0, 0, 255, 0},
+        // Over two edges at once: the bottom-left corner.
+        EdgeCase{"corner", 0, 0, false, false, 1, 106, 0, 255, 0}),
+    [](const ::testing::TestParamInfo<EdgeCase>& info) { return std::string(info.param.label); });
 
 TEST_F(DrawTest, AHeadlessScreenshotIsARealPngOfTheFrame) {
     files.writePng("red.png", 20, 20, 0xffff0000);

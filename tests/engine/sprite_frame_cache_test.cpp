@@ -239,3 +239,88 @@ TEST_F(PictureMemory, PagesShownOneAtATimeKeepAtMostOneBesideTheShownOne) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// Sheets on a renderer that keeps pixels: read when a sprite first shows one of their
+// frames, let go when a new scene uses none of them, read again when wanted again.
+class SheetPixels : public testing::PixelTest {
+protected:
+    SheetPixels() {
+        files.writeQuadrantPng("plist/a/a.png", 20, 20, 0xffff0000, 0xff00ff00, 0xff0000ff, 0xffffffff);
+        files.writePlist("plist/a/a.plist", "a.png", 20, 20, {{"red.png", 0, 0, 10, 10}, {"green.png", 10, 0, 10, 10}});
+        files.writePng("plist/b/b.png", 8, 8, 0xffffff00);
+        files.writePlist("plist/b/b.plist", "b.png", 8, 8, {{"yellow.png", 0, 0, 8, 8}});
+        director.getSpriteFrameCache().addSpriteFramesWithFile("plist/a/a.plist");
+        director.getSpriteFrameCache().addSpriteFramesWithFile("plist/b/b.plist");
+    }
+    std::shared_ptr<Texture> sheet(const std::string& name) {
+        return director.getTextureCache().getTextureForKey("plist/" + name + "/" + name + ".png");
+    }
+    // A new scene showing the frame (none when empty) at the screen's centre, ten times up.
+    std::shared_ptr<Scene> sceneShowing(const std::string& frame) {
+        auto next = Scene::create();
+        if (!frame.empty()) {
+            auto sprite = Sprite::createWithSpriteFrameName(frame);
+            sprite->setScale(10.0f);
+            sprite->setPosition(960, 540);
+            next->addChild(sprite);
+        }
+        director.replaceScene(next);
+        director.step(1.0f / 60);
+        return next;
+    }
+    testing::ResourceFolder files;
+};
+
+TEST_F(SheetPixels, ReadWhenShownLetGoWhenANewSceneUsesNoneAndReadAgain) {
+    ASSERT_NE(sheet("a"), nullptr);
+    EXPECT_FALSE(sheet("a")->hasPixels()) << "nothing shows the sheet yet";
+    EXPECT_EQ(sheet("a")->width(), 20) << "its size is known at once";
+    EXPECT_TRUE(director.getSpriteFrameCache().hasSpriteFrame("green.png"));
+
+    sceneShowing("green.png");
+    EXPECT_TRUE(sheet("a")->hasPixels());
+    EXPECT_FALSE(sheet("b")->hasPixels());
+    director.render();
+    EXPECT_EQ(pixelAtDesign(960, 540).g, 255);
+    EXPECT_EQ(pixelAtDesign(960, 540).r, 0);
+
+    sceneShowing("yellow.png");
+    EXPECT_FALSE(sheet("a")->hasPixels()) << "the new scene uses none of its frames";
+    EXPECT_TRUE(sheet("b")->hasPixels());
+    EXPECT_TRUE(director.getSpriteFrameCache().hasSpriteFrame("green.png")) << "frames stay registered";
+
+    sceneShowing("red.png");
+    EXPECT_FALSE(sheet("b")->hasPixels());
+    director.render();
+    const SDL_Color c = pixelAtDesign(960, 540);
+    EXPECT_EQ(c.r, 255);
+    EXPECT_EQ(c.g, 0);
+}
+
+TEST_F(SheetPixels, AFrameHeldByTheNewSceneKeepsItsSheet) {
+    sceneShowing("green.png");
+    director.render();
+    // The next screen keeps the frame for later (an animation, a list) without showing it.
+    auto next = Scene::create();
+    auto kept = director.getSpriteFrameCache().getSpriteFrameByName("red.png");
+    director.replaceScene(next);
+    director.step(1.0f / 60);
+    EXPECT_TRUE(sheet("a")->hasPixels());
+    kept.reset();
+    sceneShowing("");
+    EXPECT_FALSE(sheet("a")->hasPixels());
+    // Shown again later in the same scene: read again.
+    auto late = Sprite::create();
+    director.getRunningScene()->addChild(late);
+    late->setSpriteFrame("green.png");
+    late->setScale(10.0f);
+    late->setPosition(960, 540);
+    director.render();
+    EXPECT_EQ(pixelAtDesign(960, 540).g, 255);
+}
+
+}  // namespace
+}  // namespace velmora

@@ -4,6 +4,9 @@
 
 #include <SDL2/SDL.h>
 
+#include <functional>
+#include <vector>
+
 #include <chrono>
 
 #include "engine/director.h"
@@ -118,6 +121,78 @@ TEST_F(WindowTest, FramesArePacedToOneARefreshWithoutVsync) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     // Two frames a round, a sixtieth of a second each, less a refresh of slack for the first.
     EXPECT_GE(seconds, (2 * kFrames - 1) / 60.0);
+}
+
+// A software window redraws and shows only what changed; what it shows is the same picture
+// a whole redraw gives, however things move, appear or go.
+class DamageTest : public WindowTest {
+protected:
+    std::vector<Uint32> shown() const {
+        SDL_Surface* s = SDL_GetWindowSurface(window->sdl());
+        std::vector<Uint32> out;
+        SDL_LockSurface(s);
+        for (int y = 0; y < s->h; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+            out.insert(out.end(), row, row + s->w);
+        }
+        SDL_UnlockSurface(s);
+        return out;
+    }
+    // Draws the frame whole (as after an expose) and says whether it looks the same.
+    bool sameAsWholeRedraw(Director& director) {
+        const std::vector<Uint32> partial = shown();
+        static_cast<SdlRenderer&>(window->renderer()).markOutputDamaged();
+        EXPECT_TRUE(director.render());
+        EXPECT_FALSE(window->renderer().lastFrameStats().partial);
+        return shown() == partial;
+    }
+};
+
+TEST_F(DamageTest, OnlyTheChangedPartIsDrawnAndItLooksAsAWholeFrameWould) {
+    Director director(window->renderer());
+    auto scene = Scene::create();
+    scene->addChild(LayerColor::create(Color4B(0, 0, 160, 255)));
+    auto still = LayerColor::create(Color4B(0, 200, 0, 255), 600, 300);
+    still->setPosition(100, 100);
+    scene->addChild(still);
+    auto mover = LayerColor::create(Color4B(255, 255, 0, 200), 90, 90);
+    mover->setPosition(900, 500);
+    scene->addChild(mover);
+    director.runWithScene(scene);
+    ASSERT_TRUE(director.render());
+    EXPECT_FALSE(window->renderer().lastFrameStats().partial) << "the first frame is whole";
+
+    const long long whole = 640LL * 360;
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    std::vector<std::shared_ptr<LayerColor>> added;
+    const Change changes[] = {
+        {"moved a little", [&] { mover->setPosition(930, 520); }},
+        {"moved over the still one", [&] { mover->setPosition(650, 350); }},
+        {"faded", [&] { mover->setOpacity(90); }},
+        {"a new one on top",
+         [&] {
+             auto extra = LayerColor::create(Color4B(255, 0, 255, 255), 60, 60);
+             extra->setPosition(1500, 200);
+             scene->addChild(extra);
+             added.push_back(extra);
+         }},
+        {"one gone", [&] { mover->removeFromParent(); }},
+    };
+    for (const Change& change : changes) {
+        change.apply();
+        ASSERT_TRUE(director.render()) << change.what;
+        const RenderStats stats = window->renderer().lastFrameStats();
+        EXPECT_TRUE(stats.partial) << change.what;
+        EXPECT_LT(stats.redrawnPixels * 5, whole) << change.what;
+        EXPECT_TRUE(sameAsWholeRedraw(director)) << change.what;
+    }
+    // Most of the screen changing is drawn whole.
+    scene->addChild(LayerColor::create(Color4B(10, 10, 10, 128)));
+    ASSERT_TRUE(director.render());
+    EXPECT_FALSE(window->renderer().lastFrameStats().partial);
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 
 #include <sqlite3.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/frame_loop.h"
 #include "model/global_data.h"
@@ -21,7 +23,7 @@
 namespace velmora::hubtest {
 namespace {
 
-// 2026-12-23T08:00:00Z.
+// 2026-12-22T08:00:00Z.
 constexpr int64_t kStart = 1797926400;
 
 int64_t sqlInt(const std::filesystem::path& db, const std::string& statement) {
@@ -37,27 +39,28 @@ int64_t sqlInt(const std::filesystem::path& db, const std::string& statement) {
     return value;
 }
 
+// A player who has seen the guide and was in the game earlier today: the game starts on
+// the hub, and the day's sign-in does not open by itself.
+bool seenTheGuideEarlierToday(const std::filesystem::path& dataDir) {
+    std::filesystem::create_directories(dataDir);
+    auto profile = SqliteKeyValueStore::open((dataDir / DataFolder::kStoreFileName).string());
+    if (!profile) return false;
+    ManualClock clock(kStart);
+    SeededRandom random(1);
+    { GlobalData earlier(*profile, clock, random, Size2{1920, 1080}); }
+    resetProcessState();
+    profile->setBool("isFirstIn", false);
+    return profile->flush();
+}
+
 TEST(AccruedGoldScript, WaitAMinuteThenCollectFromTheHub) {
     test::HeadlessRun run(test::freshFolder("accrued_gold_script"), {});
     run.launch().startTime = kStart;
     run.launch().fixedDt = FrameLoop::kTickSeconds;
     run.launch().seed = 1;
-    // A player who has seen the guide and was in the game earlier today: the game starts on
-    // the hub, and the day's sign-in does not open by itself.
-    std::filesystem::create_directories(run.dataDir());
-    {
-        auto profile = SqliteKeyValueStore::open((run.dataDir() / DataFolder::kStoreFileName).string());
-        ASSERT_TRUE(profile);
-        ManualClock clock(kStart);
-        SeededRandom random(1);
-        { GlobalData earlier(*profile, clock, random, Size2{1920, 1080}); }
-        resetProcessState();
-        profile->setBool("isFirstIn", false);
-        ASSERT_TRUE(profile->flush());
-    }
-    // The login takes as long as the service needs, in game time a headless run races
-    // through; Right is pressed every ten seconds until it lands on the panel (on the panel
-    // Right does nothing, under the waiting box nothing at all).
+    ASSERT_TRUE(seenTheGuideEarlierToday(run.dataDir()));
+    // Right is pressed every ten seconds; the first lands on the panel and the others do
+    // nothing there.
     std::string script = "3.0   screenshot script_hub_waiting\n";
     for (int t = 10; t <= 110; t += 10)
         script += std::to_string(t) + ".0 press right\n" + std::to_string(t) + ".05 release right\n";
@@ -93,6 +96,38 @@ TEST(AccruedGoldScript, WaitAMinuteThenCollectFromTheHub) {
     EXPECT_GE(stored->getInt("g_goldAddTime"), kStart + 121);
     for (const char* shot : {"script_hub_waiting", "script_hub_panel_focused", "script_collect_dialog", "script_collected"})
         EXPECT_FALSE(run.shot(shot).empty()) << shot;
+}
+
+// In fixed steps the network takes no game time: the login has its answers before the
+// player's first key (Right at 0.5 s finds the panel; at 6 s the service owes a step), and two runs of one script meet the same screens, picture for picture,
+// however long this machine took to answer.
+TEST(AccruedGoldScript, TheSameScriptMeetsTheSameScreensEveryRun) {
+    const std::string script =
+        "0.5 press right\n0.55 release right\n"
+        "6.0 press center\n6.05 release center\n"
+        "6.5 screenshot collect_dialog\n"
+        "7.0 press center\n7.05 release center\n"
+        "8.0 screenshot collected\n"
+        "8.5 quit\n";
+    std::vector<std::unique_ptr<test::HeadlessRun>> runs;
+    for (const char* name : {"same_script_first", "same_script_second"}) {
+        auto run = std::make_unique<test::HeadlessRun>(test::freshFolder(name), shell::LaunchOptions{});
+        run->launch().startTime = kStart;
+        run->launch().fixedDt = FrameLoop::kTickSeconds;
+        run->launch().seed = 1;
+        ASSERT_TRUE(seenTheGuideEarlierToday(run->dataDir()));
+        ASSERT_EQ(run->play(script, kStart + 12345), 0) << run->error();
+        EXPECT_EQ(sqlInt(run->dataDir() / "service.sqlite",
+                         "SELECT COUNT(*) FROM ledger WHERE remark = 'auto add' AND currency = 'coin'"),
+                  1)
+            << name << ": the keys reached a hub that was still logging in";
+        runs.push_back(std::move(run));
+    }
+    for (const char* shot : {"collect_dialog", "collected"}) {
+        const test::Picture a = runs[0]->shot(shot), b = runs[1]->shot(shot);
+        ASSERT_FALSE(a.empty()) << shot;
+        EXPECT_TRUE(a == b) << shot << " differs between two runs of one script";
+    }
 }
 
 }  // namespace

@@ -55,6 +55,8 @@ TEST(HubJourney, FirstStartGuideLoginBattleSecondHubPurchaseAndSecondBattle) {
                                                "/qeno/game/api/pass",   "/qeno/game/api/get/loot",
                                                "/qeno/game/api/user/info", "/qeno/game/api/log/login"};
     EXPECT_EQ(hub.wire.paths(), firstHub);
+    // One permission request per hub: a second would ask the player twice on a device.
+    EXPECT_EQ(hub.host().callsOf("hasAllPermission").size(), 1u);
     EXPECT_TRUE(g_isUserLogin);
     EXPECT_EQ(layer->shownLayerTag(), hub::kNoChild) << "the waiting box is gone";
     EXPECT_EQ(layer->currentMenuType(), MenuType::MAIN_LAYER_START);
@@ -102,6 +104,7 @@ TEST(HubJourney, FirstStartGuideLoginBattleSecondHubPurchaseAndSecondBattle) {
     hub.newHub();
     layer = hub.mainLayer();
     EXPECT_EQ(hub.wire.paths(), std::vector<std::string>{"/qeno/game/api/user/info"}) << "a refresh, not a login";
+    EXPECT_EQ(hub.host().callsOf("hasAllPermission").size(), 3u) << "one for each of the three hubs";
     EXPECT_EQ(globalData->getPlayerGold(), 5000);
     EXPECT_EQ(globalData->getPlayerWeaponKind(), SK_DEFAULT) << "every hub starts with no sub-weapon";
 

@@ -22,6 +22,7 @@ TEST(CommandLine, NoArgumentsIsAWindowedDesktopRun) {
     EXPECT_FALSE(r.options.fixedDt.has_value());
     EXPECT_FALSE(r.options.battleLevel.has_value());
     EXPECT_TRUE(r.options.serverUrl.empty());
+    EXPECT_EQ(r.options.renderer, RendererKind::Automatic);
 }
 
 TEST(CommandLine, EveryOptionIsRead) {
@@ -31,7 +32,7 @@ TEST(CommandLine, EveryOptionIsRead) {
         "--headless-sound",
         "--script", "run.txt", "--record", "rec.txt", "--screenshot-dir", "shots", "--seed", "18446744073709551615",
         "--fixed-dt", "0.016667", "--start-time", "2026-12-23T08:00:00Z", "--mute", "--battle", "50", "--plane", "5",
-        "--subweapon", "0"});
+        "--subweapon", "0", "--renderer", "software"});
     ASSERT_TRUE(r.ok) << r.error;
     const LaunchOptions& o = r.options;
     EXPECT_EQ(o.dataDir, "/tmp/d");
@@ -55,6 +56,9 @@ TEST(CommandLine, EveryOptionIsRead) {
     EXPECT_EQ(o.battleLevel, 50);
     EXPECT_EQ(o.planeKind, 5);
     EXPECT_EQ(o.subweaponKind, 0);
+    EXPECT_EQ(o.renderer, RendererKind::Software);
+    EXPECT_EQ(parseCommandLine(std::vector<std::string>{"--renderer=accelerated"}).options.renderer,
+              RendererKind::Accelerated);
 }
 
 TEST(CommandLine, HelpIsNotAnError) {
@@ -104,6 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadArguments{{"--start-time", "2026-02-30T08:00:00Z"}, "2026-02-30T08:00:00Z"},
         BadArguments{{"--start-time", "2026-12-23"}, "2026-12-23"},
         BadArguments{{"--start-time", "1969-12-31T23:59:59Z"}, "1969-12-31T23:59:59Z"},
+        BadArguments{{"--renderer", "opengl"}, "opengl"},
+        BadArguments{{"--renderer"}, "--renderer"},
         BadArguments{{"--server", "127.0.0.1:80"}, "127.0.0.1:80"},
         BadArguments{{"--server", "file:///etc/passwd"}, "file:///etc/passwd"},
         BadArguments{{"--update-server", "ftp://x"}, "ftp://x"},

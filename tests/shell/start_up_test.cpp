@@ -74,6 +74,8 @@ TEST(StartUp, TheSplashMakesTheProfileThenTheSoundThenSendsTheStartEvent) {
 TEST(StartUp, FirstRunLoadsEverythingAndShowsTheGuideWithMusic) {
     GameTestEnv env;
     env.start();
+    // The guide's first page is on its way before the guide is built.
+    EXPECT_NE(env.director().getTextureCache().getTextureForKey("guide/guide1.png"), nullptr);
     env.step();  // one tick of 1/60 s passes the 0.01 s wait
     auto* guide = env.runningScene<PlayerGuideScene>();
     ASSERT_NE(guide, nullptr);
@@ -118,6 +120,8 @@ TEST(StartUp, FinishingTheGuideMeansTheNextStartGoesStraightToTheHub) {
 
     env.clock().advance(3600);
     env.restart();
+    EXPECT_EQ(env.director().getTextureCache().getTextureForKey("guide/guide1.png"), nullptr)
+        << "a start that goes to the hub reads no guide page";
     env.advance(kPastSplash);
     auto* hub = env.runningScene<MainScene>();
     ASSERT_NE(hub, nullptr) << "no guide on the second start";

@@ -12,7 +12,6 @@
 #include <functional>
 #include <thread>
 
-#include "platform/curl_http_transport.h"
 #include "platform/http_transport.h"
 
 namespace velmora::testwait {
@@ -24,13 +23,10 @@ inline constexpr std::chrono::seconds kNetworkWaitLimit{30};
 // Waits a little for the transport: on its sockets while a request is open, otherwise
 // briefly, so a loop of these leaves the processor to the service and to other tests.
 inline void pauseFor(HttpTransport& http) {
-    if (http.pending() > 0) {
-        if (auto* curl = dynamic_cast<CurlHttpTransport*>(&http)) {
-            curl->waitForActivity(10);
-            return;
-        }
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (http.pending() > 0)
+        http.waitForActivity(10);
+    else
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 // Calls step() until done holds or `limit` of wall time has passed; returns done().

@@ -14,10 +14,13 @@ constexpr int kTile = 190;        // plane tiles of the plane list
 constexpr int kButton = 200;      // the hub's plane and sub-weapon buttons
 constexpr int kArmsW = 230;       // sub-weapon pictures
 constexpr int kArmsH = 220;
-// The focus frame around a sub-weapon picture as the list shows it (0.8 scale, 20 points
-// apart): it hugs the picture, so neighbouring frames never overlap.
-constexpr int kWeaponFrameW = 204;
-constexpr int kWeaponFrameH = 196;
+// The focus frame around a sub-weapon picture. The pause menu places it by its lower-left
+// corner 155 and 150 points below and left of the picture's centre, so the picture is
+// 310 by 300 with the ring centred in it; the ring itself hugs the picture at the pause
+// menu's 0.9 scale and leaves the hub list's gaps (0.8 scale, 20 points apart) clear.
+constexpr int kWeaponFrameW = 310;
+constexpr int kWeaponFrameH = 300;
+constexpr double kWeaponRingMargin = 41;
 constexpr int kPlaneFrame = 214;  // the focus frame around a plane tile
 
 const Rgba kWeaponAccent[4] = {pal::cyan, hex(0xff5252), pal::cyan, hex(0xffb300)};
@@ -123,7 +126,7 @@ void draw_craft_sheet(ArtBook& book) {
   book.frame(kSheet, "kuang_plane.png", kPlaneFrame, kPlaneFrame,
              [](Canvas& c) { Widgets::focus_ring(c, 8, 30); });
   book.frame(kSheet, "kuang_weapon.png", kWeaponFrameW, kWeaponFrameH,
-             [](Canvas& c) { Widgets::focus_ring(c, 8, 28); });
+             [](Canvas& c) { Widgets::focus_ring(c, 8, 28, kWeaponRingMargin); });
   // Deliberately empty: the unfocused twin of the focus frames.
   book.frame(kSheet, "tou_ming_zhe_zhao.png", kWeaponFrameW, kWeaponFrameH, [](Canvas&) {});
 }

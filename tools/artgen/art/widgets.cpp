@@ -79,16 +79,18 @@ void Widgets::frame(Canvas& c, const Rgba& accent, double band) {
   }
 }
 
-void Widgets::focus_ring(Canvas& c, double inset, double radius) {
-  double w = c.width(), h = c.height();
-  c.rounded_rect(inset, inset, w - 2 * inset, h - 2 * inset, radius);
+void Widgets::focus_ring(Canvas& c, double inset, double radius, double margin) {
+  double w = c.width() - 2 * margin, h = c.height() - 2 * margin;
+  double left = margin + inset, bottom = margin + inset;
+  double right = margin + w - inset, top = margin + h - inset;
+  c.rounded_rect(left, bottom, w - 2 * inset, h - 2 * inset, radius);
   c.glow_stroke(pal::focus, 6, inset * 0.8, true);
   c.stroke(pal::focus_hot, 2);
   // Bright corner ticks.
   cairo_t* cr = c.cr();
   double L = std::min(w, h) * 0.18;
   for (int i = 0; i < 4; ++i) {
-    double x = i % 2 ? w - inset : inset, y = i / 2 ? h - inset : inset;
+    double x = i % 2 ? right : left, y = i / 2 ? top : bottom;
     double sx = i % 2 ? -1 : 1, sy = i / 2 ? -1 : 1;
     cairo_new_path(cr);
     cairo_move_to(cr, x, y + sy * L);

@@ -14,8 +14,9 @@ class Widgets {
   // A dialog frame filling the canvas: a dark glass body with a neon double rim, corner
   // brackets and, when band > 0, a lit title band of that height along the top.
   static void frame(Canvas& c, const Rgba& accent, double band);
-  // A focus frame: a thick glowing gold outline around a tile of the canvas's size.
-  static void focus_ring(Canvas& c, double inset, double radius);
+  // A focus frame: a thick glowing gold outline around a tile of the canvas's size, or of
+  // the canvas less a see-through margin on every side.
+  static void focus_ring(Canvas& c, double inset, double radius, double margin = 0);
   // Tile body for list items (planes, sub-weapons).
   static void tile(Canvas& c, double inset, const Rgba& accent);
 
