@@ -15,9 +15,11 @@
 #include <thread>
 #include <vector>
 
+#include "model/process_state.h"
 #include "net/http_request.h"
 #include "server/game_server.h"
 #include "support/game_test_env.h"
+#include "support/game_waits.h"
 
 namespace velmora::battle::testing {
 
@@ -122,15 +124,14 @@ public:
     }
 
     GameTestEnv& env() { return *env_; }
+    // No request of the game is out.
+    bool idle() { return env_->runtime().services().http().pending() == 0; }
     FaultyFront& front() { return *front_; }
 
-    // Steps the game (its transport is polled every tick) until done holds; at most ~10 s.
+    // Steps the game (its transport is polled every tick) until done holds, waiting on the
+    // transport while a request is open; false after a generous wall-clock bound.
     bool until(const std::function<bool()>& done) {
-        for (int i = 0; i < 2000 && !done(); ++i) {
-            env_->step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return done();
+        return testwait::stepUntil(env_->runtime().services().http(), [this] { env_->step(); }, done);
     }
     // One account operation, as the client sends it, run to its answer.
     HttpResult call(const std::function<void(HttpRequest&, HttpCallback)>& start) {
@@ -140,10 +141,14 @@ public:
         until([&] { return got.has_value(); });
         return got.value_or(HttpResult{});
     }
-    // Logs in and puts the account at `level` (as if the levels before it had been won),
-    // then spends the stamina of one battle, as the hub does before it starts one.
+    // Waits for the hub's own log-in (its entry sequence checks for an update first) and for
+    // whatever it sends after it, then puts the account at `level` (as if the levels before
+    // it had been won) and spends the stamina of one battle, as the hub does before it
+    // starts one. A log-in of the test's own beside the hub's would race it: the service
+    // keeps the token it issued last, the profile the one whose answer came last.
     void playerAt(int level) {
-        call([](HttpRequest& r, HttpCallback cb) { r.startLoginRequest(cb); });
+        if (!until([] { return g_isUserLogin; }) || !until([this] { return idle(); }))
+            throw std::runtime_error("the hub never finished logging in");
         setServiceLevel(level);
         globalData->getPlayerData().CurLevel = level;
         globalData->getPlayerData().MWeaponLevel = level;

@@ -492,8 +492,10 @@ TEST(BattleEnd, APracticeWinChangesNeitherTheStoredProfileNorTheAccount) {
     env.tapKey(KeyCode::Center);
     env.advance(0.1);
     EXPECT_EQ(boxOf<BattleBox>(layer)->role(), BattleBox::Role::Settlement);
-    env.advance(2.1);
-    EXPECT_NE(env.runningScene<MainScene>(), nullptr);
+    // Checked as the hub takes over: from then on its own log-in brings the service's level
+    // into the profile, in whatever tick its answer happens to arrive.
+    for (double t = 0; t < 2.5 && !env.runningScene<MainScene>(); t += GameTestEnv::kTick) env.step();
+    ASSERT_NE(env.runningScene<MainScene>(), nullptr);
     EXPECT_EQ(env.store().getInt(profile_keys::kCurLevel, 0), 30);
 }
 

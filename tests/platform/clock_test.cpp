@@ -58,11 +58,20 @@ TEST_F(SystemClockInZone, DateTimeTextIsTheCLocaleFormOfLocalTime) {
     EXPECT_EQ(clock.dateTimeText(1768478400), "Thu Jan 15 13:00:00 2026");
 }
 
+// The precise real-time clock, in whole seconds. Not time(): glibc reads that from the
+// coarse clock, which lags the precise one by up to a scheduler tick, so just past a second
+// boundary time() taken after nowSeconds() can still show the second before.
+int64_t realTimeSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_REALTIME, &t);
+    return static_cast<int64_t>(t.tv_sec);
+}
+
 TEST(SystemClock, NowIsTheSystemTimeInWholeSeconds) {
     SystemClock clock;
-    int64_t before = static_cast<int64_t>(std::time(nullptr));
+    int64_t before = realTimeSeconds();
     int64_t now = clock.nowSeconds();
-    int64_t after = static_cast<int64_t>(std::time(nullptr));
+    int64_t after = realTimeSeconds();
     EXPECT_GE(now, before);
     EXPECT_LE(now, after);
 }

@@ -28,6 +28,7 @@
 #include "scenes/scene_flow.h"
 #include "shell/game_runtime.h"
 #include "shell/runtime_services.h"
+#include "support/game_waits.h"
 
 namespace velmora::shell {
 namespace {
@@ -77,13 +78,10 @@ protected:
     void ticks(int n) {
         for (int i = 0; i < n; ++i) runtime->tick(kTick);
     }
-    // Ticks (the transport is polled every tick) until done holds; at most ~10 s.
+    // Ticks (the transport is polled every tick) until done holds; false after a generous
+    // wall-clock bound.
     bool until(const std::function<bool()>& done) {
-        for (int i = 0; i < 2000 && !done(); ++i) {
-            runtime->tick(kTick);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return done();
+        return testwait::stepUntil(runtime->services().http(), [this] { runtime->tick(kTick); }, done);
     }
     battle::GameLayer* battle() {
         auto* scene = dynamic_cast<battle::GameScene*>(runtime->director().getRunningScene().get());

@@ -21,6 +21,7 @@
 #include "net/http_request.h"
 #include "server/game_server.h"
 #include "server/server_clock.h"
+#include "shell/main_scene.h"
 #include "support/game_test_env.h"
 #include "support/scripted_server.h"
 
@@ -101,12 +102,15 @@ protected:
     void startLoggedIn() {
         env_.store().setBool("isFirstIn", false);
         env_.start();
-        env_.advance(GameTestEnv::kPastSplash);
+        untilTheHubIsUp();
         screen_ = Layer::create();
         auto scene = Scene::create();
         scene->addChild(screen_);
         env_.director().replaceScene(scene);
         env_.step();
+        // What the hub had sent is answered first: a log-in of its own still on the way
+        // would leave the service with another token than the one the stage's gives.
+        ASSERT_TRUE(waitFor([this] { return env_.runtime().services().http().pending() == 0; }));
         bool done = false;
         HttpRequest::create()->startLoginRequest([&done](const HttpResult& r) { done = r.result == HTTP_REQUEST_SUCCESS; });
         ASSERT_TRUE(waitFor([&done] { return done; })) << "no login";
@@ -115,15 +119,26 @@ protected:
     void restartLoggedIn() {
         env_.restart();
         env_.store().setBool("isFirstIn", false);
-        env_.advance(GameTestEnv::kPastSplash);
+        untilTheHubIsUp();
         screen_ = Layer::create();
         auto scene = Scene::create();
         scene->addChild(screen_);
         env_.director().replaceScene(scene);
         env_.step();
+        // What the hub had sent is answered first: a log-in of its own still on the way
+        // would leave the service with another token than the one the stage's gives.
+        ASSERT_TRUE(waitFor([this] { return env_.runtime().services().http().pending() == 0; }));
         bool done = false;
         HttpRequest::create()->startLoginRequest([&done](const HttpResult& r) { done = r.result == HTTP_REQUEST_SUCCESS; });
         ASSERT_TRUE(waitFor([&done] { return done; })) << "no login";
+    }
+
+    // Steps until the splash has given way to the hub, and not a tick longer: the screen put
+    // in its place next ends its entry sequence. Left running, the hub would log in and take
+    // the day's sign-in for itself in as many ticks as its answers happen to need.
+    void untilTheHubIsUp() {
+        for (int i = 0; i < 60 && !env_.runningScene<MainScene>(); ++i) env_.step();
+        ASSERT_NE(env_.runningScene<MainScene>(), nullptr) << "the splash never gave way to the hub";
     }
 
     // Frames run (the transport is polled every frame) until done() holds, for at most a

@@ -48,6 +48,11 @@ ScriptedServer::ScriptedServer() : server_(std::make_unique<httplib::Server>()) 
                 reply = Reply::drop();
             }
         }
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            if (delayMs_ > 0)
+                stopping_.wait_for(lock, std::chrono::milliseconds(delayMs_), [this] { return stopped_; });
+        }
         switch (reply.kind) {
             case Reply::Kind::Answer:
                 res.status = reply.status;
@@ -143,6 +148,11 @@ Reply ScriptedServer::nextReply(const std::string& path) {
     if (s != standing_.end()) return s->second;
     if (!forwardTo_.empty()) return Reply::forward();
     return Reply::http(404, "{\"code\":404}");
+}
+
+void ScriptedServer::delayAnswers(int ms) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    delayMs_ = ms;
 }
 
 std::vector<RecordedRequest> ScriptedServer::requests() const {

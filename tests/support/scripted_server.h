@@ -73,6 +73,9 @@ public:
     // is forwarded there too once this is set.
     void forwardTo(const std::string& baseUrl);
 
+    // Holds every answer this long before it goes out, as a slow service or network would.
+    void delayAnswers(int ms);
+
     std::vector<RecordedRequest> requests() const;
     std::vector<RecordedRequest> requestsTo(const std::string& path) const;
     void clearRequests();
@@ -92,6 +95,7 @@ private:
     std::map<std::string, std::deque<Reply>> queued_;
     std::map<std::string, Reply> standing_;
     std::string forwardTo_;
+    int delayMs_ = 0;
     std::vector<RecordedRequest> requests_;
 };
 
