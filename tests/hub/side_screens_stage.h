@@ -48,21 +48,10 @@ protected:
         env_.step();
         return layer;
     }
-    void key(KeyCode code) {
-        env_.pressKey(code);
-        env_.step();
-        env_.releaseKey(code);
-        env_.step();
-    }
-    void keys(const std::vector<KeyCode>& codes) {
-        for (KeyCode code : codes) key(code);
-    }
-    void tap(Vec2 point) {
-        env_.touchDown(point.x, point.y);
-        env_.step();
-        env_.touchUp(point.x, point.y);
-        env_.step();
-    }
+    // A press and its release, and a finger down and up, each a frame apart.
+    void key(KeyCode code) { env_.strokeKey(code); }
+    void keys(const std::vector<KeyCode>& codes) { env_.strokeKeys(codes); }
+    void tap(Vec2 point) { env_.strokeTouch(point); }
     Vec2 centreOf(const Node& node) const {
         return node.getParent() ? node.getParent()->convertToWorldSpace(node.getPosition()) : node.getPosition();
     }

@@ -32,6 +32,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/director.h"
 #include "engine/scene.h"
@@ -138,6 +139,23 @@ public:
     void tapAt(float x, float y) {
         touchDown(x, y);
         touchUp(x, y);
+    }
+    // As a player's hand does it: a press and its release, and a finger down and up on one
+    // design point, each a frame apart.
+    void strokeKey(KeyCode key) {
+        pressKey(key);
+        step();
+        releaseKey(key);
+        step();
+    }
+    void strokeKeys(const std::vector<KeyCode>& keys) {
+        for (KeyCode key : keys) strokeKey(key);
+    }
+    void strokeTouch(Vec2 point) {
+        touchDown(point.x, point.y);
+        step();
+        touchUp(point.x, point.y);
+        step();
     }
 
     Scene* runningScene() { return director().getRunningScene().get(); }
