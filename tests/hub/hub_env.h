@@ -7,11 +7,9 @@
 //   hub.startAtLoggedInHub();         // the hub is up and logged in
 //   hub.env.tapKey(KeyCode::Center);  // keys and touches as GameTestEnv gives them
 //   hub.waitUntil([&] { return ...; });
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include <sqlite3.h>
 
@@ -25,6 +23,7 @@
 #include "server/game_server.h"
 #include "shell/main_scene.h"
 #include "support/game_test_env.h"
+#include "support/game_waits.h"
 #include "wire_transport.h"
 
 namespace velmora::hubtest {
@@ -72,24 +71,17 @@ public:
     GameTestEnv& game() { return *env_; }
     RecordingHostBridge& host() { return env_->host(); }
 
-    // Steps the game until the condition holds (answers of the service take real time).
-    bool waitUntil(const std::function<bool()>& condition, double realSeconds = 10) {
-        auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > until) return false;
-            env_->step();
-            if (wire.pending() > 0) std::this_thread::sleep_for(std::chrono::microseconds(300));
-        }
-        return true;
+    // Steps the game until the condition holds (answers of the service take real time; the
+    // bound is wall time, see support/game_waits.h).
+    bool waitUntil(const std::function<bool()>& condition) {
+        return testwait::stepUntil(wire, [&] { env_->step(); }, condition);
     }
     // Steps until no request is out and no waiting box is up.
-    bool settle(double realSeconds = 10) {
-        return waitUntil(
-            [&] {
-                auto* layer = mainLayer();
-                return wire.pending() == 0 && (!layer || layer->shownLayerTag() != hub::LAYER_WAITING);
-            },
-            realSeconds);
+    bool settle() {
+        return waitUntil([&] {
+            auto* layer = mainLayer();
+            return wire.pending() == 0 && (!layer || layer->shownLayerTag() != hub::LAYER_WAITING);
+        });
     }
 
     void startAtLoggedInHub() {

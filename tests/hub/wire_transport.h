@@ -30,6 +30,7 @@ public:
     void poll() override;
     int pending() const override { return curl_.pending() + static_cast<int>(refused_.size()); }
     void closeIdleConnections() override { curl_.closeIdleConnections(); }
+    void waitForActivity(int maxWaitMs) override { curl_.waitForActivity(maxWaitMs); }
 
     void loseAnswers(const std::string& path, int count) { lose_[path] += count; }
     void refuse(const std::string& path, int count) { refuse_[path] += count; }
