@@ -12,7 +12,7 @@ PACKAGES=(
   fonts-wqy-microhei fonts-droid-fallback python3-fonttools
   xvfb ccache
   postgresql postgresql-client libpq-dev
-  dpkg-dev fakeroot file lintian desktop-file-utils appstream curl
+  dpkg-dev fakeroot file lintian desktop-file-utils appstream curl systemd
 )
 
 SUDO=""
