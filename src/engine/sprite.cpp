@@ -34,8 +34,11 @@ std::shared_ptr<Sprite> Sprite::createWithSpriteFrame(std::shared_ptr<SpriteFram
 void Sprite::setSpriteFrame(std::shared_ptr<SpriteFrame> frame) {
     if (frame != frame_) scene_revision::bump();
     frame_ = std::move(frame);
-    // A sheet not in memory starts reading now, so its pixels are there when first drawn.
-    if (frame_ && frame_->texture) frame_->texture->prefetch();
+    // A sheet part not in memory starts reading now, so its pixels are there when first drawn.
+    if (frame_ && frame_->texture) {
+        const SDL_Rect area = frame_->textureArea();
+        frame_->texture->prefetch(&area);
+    }
     setContentSize(frame_ ? frame_->originalSize : Size());
 }
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
+#include "platform/png_file.h"
 
 #include "engine/sprite.h"
 #include "engine_fixture.h"
@@ -105,7 +105,7 @@ TEST_F(LazyPictures, EveryFileLayoutDrawsItsOwnColours) {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, c.format);
         ASSERT_NE(s, nullptr);
         SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
-        ASSERT_EQ(IMG_SavePNG(s, file.string().c_str()), 0) << SDL_GetError();
+        ASSERT_TRUE(savePng(s, file.string().c_str())) << SDL_GetError();
         SDL_FreeSurface(s);
         auto sprite = Sprite::create(c.name);
         sprite->setScale(10.0f);
