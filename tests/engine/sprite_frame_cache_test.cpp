@@ -322,5 +322,46 @@ TEST_F(SheetPixels, AFrameHeldByTheNewSceneKeepsItsSheet) {
     EXPECT_EQ(pixelAtDesign(960, 540).g, 255);
 }
 
+// A sheet is read in the parts shown or held: the rest of its texture stays clear (and
+// costs no memory) until a frame from there is shown, which then draws at once.
+TEST_F(SheetPixels, OnlyThePartsShownOrHeldAreReadAndAFrameShownLaterDrawsAtOnce) {
+    files.writeQuadrantPng("plist/c/c.png", 40, 40, 0xffff0000, 0xff00ff00, 0xff0000ff, 0xffffffff);
+    files.writePlist("plist/c/c.plist", "c.png", 40, 40,
+                     {{"c_red.png", 0, 0, 20, 20}, {"c_green.png", 20, 0, 20, 20}, {"c_blue.png", 0, 20, 20, 20},
+                      {"c_white.png", 20, 20, 20, 20}});
+    director.getSpriteFrameCache().addSpriteFramesWithFile("plist/c/c.plist");
+    // The texture's pixel (x, y) as it is in memory now.
+    auto texel = [&](int x, int y) {
+        SDL_Texture* t = sheet("c")->sdlTexture();
+        void* pixels = nullptr;
+        int pitch = 0;
+        EXPECT_EQ(SDL_LockTexture(t, nullptr, &pixels, &pitch), 0);
+        const Uint32 v = static_cast<const Uint32*>(pixels)[y * (pitch / 4) + x];
+        SDL_UnlockTexture(t);
+        return v;
+    };
+    // Held, not shown, when the sheet is first shown: an animation's next frame.
+    auto held = director.getSpriteFrameCache().getSpriteFrameByName("c_white.png");
+    auto sprite = Sprite::createWithSpriteFrameName("c_red.png");
+    sprite->setScale(2.0f);
+    sprite->setPosition(960, 540);
+    scene->addChild(sprite);
+    director.render();
+    EXPECT_EQ(pixelAtDesign(960, 540).r, 255);
+    EXPECT_EQ(texel(10, 10), 0xffff0000u);
+    EXPECT_EQ(texel(30, 30), 0xffffffffu) << "the held frame came along";
+    EXPECT_EQ(texel(30, 8), 0u) << "nothing shows or holds green";
+    EXPECT_EQ(texel(8, 30), 0u) << "nothing shows or holds blue";
+
+    sprite->setSpriteFrame("c_blue.png");
+    director.render();
+    const SDL_Color shown = pixelAtDesign(960, 540);
+    EXPECT_EQ(shown.b, 255) << "drawn in the frame it was first shown";
+    EXPECT_EQ(shown.r, 0);
+    EXPECT_EQ(texel(8, 30), 0xff0000ffu);
+    EXPECT_EQ(texel(10, 10), 0xffff0000u) << "what was read stays";
+    EXPECT_EQ(texel(30, 8), 0u);
+}
+
 }  // namespace
 }  // namespace velmora
