@@ -87,23 +87,6 @@ int SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName, cons
     }
     // Without its texture the frames still exist (empty), so screens keep their sizes.
     std::shared_ptr<Texture> texture = textures_.addSheet(textureName);
-    // The sheet is read in parts: whoever holds a frame of it now gets that part read too.
-    std::shared_ptr<FrameList> sheetFrames;
-    if (texture) {
-        std::shared_ptr<FrameList>& list = sheetFrames_[texture.get()];
-        if (!list) {
-            list = std::make_shared<FrameList>();
-            texture->setAreasInUse([frames = std::weak_ptr<FrameList>(list)] {
-                std::vector<SDL_Rect> areas;
-                if (auto held = frames.lock())
-                    for (const auto& weak : *held)
-                        if (weak.use_count() > 1)  // held beyond this cache
-                            if (auto frame = weak.lock()) areas.push_back(frame->textureArea());
-                return areas;
-            });
-        }
-        sheetFrames = list;
-    }
     int added = 0;
     for (pugi::xml_node key = frames.child("key"); key; key = key.next_sibling("key")) {
         const pugi::xml_node entry = key.next_sibling();
@@ -119,7 +102,6 @@ int SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName, cons
         const std::vector<float> source = numbersIn(textOf(entry, "sourceSize"));
         frame->originalSize = source.size() == 2 ? Size(source[0], source[1]) : frame->rect.size;
         frames_[frame->name] = frame;
-        if (sheetFrames) sheetFrames->push_back(frame);
         ++added;
     }
     loadedLists_.push_back(plistName);
@@ -173,7 +155,6 @@ int SpriteFrameCache::releaseUnusedSheets() {
 
 void SpriteFrameCache::clear() {
     frames_.clear();
-    sheetFrames_.clear();
     loadedLists_.clear();
     reportedMissing_.clear();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Every loaded sprite-sheet frame by name, for the whole run; a sheet's pixels are read
-// when a sprite first shows one of its frames (the parts of it that are held then, more
-// as more are shown) and let go when a later scene uses none. Sheets are frame lists (an
+// when a sprite first shows one of its frames (only the parts shown, more as more are
+// shown) and let go when a later scene uses none. Sheets are frame lists (an
 // XML plist: "frames" -> name -> frame/offset/rotated/sourceColorRect/sourceSize, and
 // "metadata" -> textureFileName beside the list) with their texture. A missing or broken
 // file, or a frame asked for that no sheet holds, is logged and never crashes.
@@ -49,10 +49,6 @@ public:
 private:
     TextureCache& textures_;
     std::map<std::string, std::shared_ptr<SpriteFrame>> frames_;
-    // Each sheet's frames, for the parts of it in use (see Texture::setAreasInUse); its
-    // texture lives as long as its frames stay here.
-    using FrameList = std::vector<std::weak_ptr<SpriteFrame>>;
-    std::map<const Texture*, std::shared_ptr<FrameList>> sheetFrames_;
     std::vector<std::string> loadedLists_;
     mutable std::vector<std::string> reportedMissing_;
 };

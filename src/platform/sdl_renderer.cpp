@@ -76,7 +76,7 @@ SDL_Texture* SdlRenderer::makeClearTexture(int width, int height) {
     return sdl;
 }
 
-void SdlRenderer::startDecoding(const Texture& texture, const SDL_Rect* area) {
+void SdlRenderer::startDecoding(const Texture& texture, const std::vector<SDL_Rect>* areas) {
     if (texture.unreadable_) return;
     if (!decoder_) decoder_ = std::make_unique<ImageDecoder>();
     if (!software_) {
@@ -88,15 +88,7 @@ void SdlRenderer::startDecoding(const Texture& texture, const SDL_Rect* area) {
         return;
     }
     const SDL_Rect all{0, 0, texture.width(), texture.height()};
-    // The area asked for and every part in use that is not decoded or on the way yet.
-    std::vector<SDL_Rect> wanted;
-    if (area == nullptr) {
-        wanted.push_back(all);
-    } else {
-        wanted.push_back(*area);
-        if (texture.areasInUse_)
-            for (const SDL_Rect& part : texture.areasInUse_()) wanted.push_back(part);
-    }
+    const std::vector<SDL_Rect> wanted = areas != nullptr ? *areas : std::vector<SDL_Rect>{all};
     const bool first = texture.decoded_.empty() && !texture.whole_;
     std::vector<SDL_Rect> fresh;  // overlapping nothing decoded: no two workers write one pixel
     for (SDL_Rect part : wanted) {
@@ -108,7 +100,7 @@ void SdlRenderer::startDecoding(const Texture& texture, const SDL_Rect* area) {
         if (pieces.size() != 1 || !SDL_RectEquals(&pieces[0], &part)) texture.decoded_.push_back(part);
     }
     if (fresh.empty()) return;
-    if (area == nullptr) texture.whole_ = true;
+    if (areas == nullptr) texture.whole_ = true;
     if (texture.sdl_ == nullptr) {
         texture.sdl_ = makeClearTexture(texture.width(), texture.height());
         if (texture.sdl_ == nullptr) {

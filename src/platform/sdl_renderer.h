@@ -82,8 +82,8 @@ private:
     // Waits for the decodings under way into a texture (or, loaded on demand and never
     // read, decodes all of it here first) and makes it drawable.
     void realize(const Texture& texture);
-    // Starts decoding area (null: all of it) and the parts in use that are not decoded yet.
-    void startDecoding(const Texture& texture, const SDL_Rect* area);
+    // Starts decoding the areas (null: all of it) that are not decoded or on the way yet.
+    void startDecoding(const Texture& texture, const std::vector<SDL_Rect>* areas);
     void releasePixels(Texture& texture);
     // A texture with every pixel clear whose memory is given pages only where written.
     SDL_Texture* makeClearTexture(int width, int height);

@@ -38,11 +38,29 @@ bool Texture::covers(const SDL_Rect* area) const {
 }
 
 void Texture::prefetch(const SDL_Rect* area) const {
-    if (onDemand_ && owner_ != nullptr && !unreadable_ && !covers(area)) owner_->startDecoding(*this, area);
+    if (!onDemand_ || owner_ == nullptr || unreadable_ || covers(area)) return;
+    if (area == nullptr) {
+        owner_->startDecoding(*this, nullptr);
+    } else {
+        const std::vector<SDL_Rect> areas{*area};
+        owner_->startDecoding(*this, &areas);
+    }
+}
+
+void Texture::prefetch(const std::vector<SDL_Rect>& areas) const {
+    if (!onDemand_ || owner_ == nullptr || unreadable_ || whole_) return;
+    for (const SDL_Rect& area : areas) {
+        if (covers(&area)) continue;
+        owner_->startDecoding(*this, &areas);
+        return;
+    }
 }
 
 void Texture::releasePixels() {
-    if (onDemand_ && owner_ != nullptr) owner_->releasePixels(*this);
+    if (onDemand_ && owner_ != nullptr) {
+        owner_->releasePixels(*this);
+        ++pixelsStamp_;
+    }
 }
 
 }  // namespace velmora

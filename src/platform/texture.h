@@ -9,7 +9,6 @@
 #include <SDL2/SDL_rect.h>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,13 +38,13 @@ public:
     // null renderer, for an unreadable file, or once the renderer is gone.
     SDL_Texture* sdlTexture() const;
     // A texture loaded on demand: starts reading the pixels of area (in texture pixels; null:
-    // all of it) on a worker unless they are in memory or on the way; the parts that
-    // areasInUse names come along. Nothing for other textures.
+    // all of it) on a worker unless they are in memory or on the way. Nothing for other
+    // textures.
     void prefetch(const SDL_Rect* area = nullptr) const;
-    // The parts of a sheet that something holds a frame of now (a sprite, an animation):
-    // read together with the first part asked for, so they need no reading of their own.
-    using AreaSource = std::function<std::vector<SDL_Rect>()>;
-    void setAreasInUse(AreaSource source) { areasInUse_ = std::move(source); }
+    // The same for several areas at once (an animation's frames), read in one pass.
+    void prefetch(const std::vector<SDL_Rect>& areas) const;
+    // Changes whenever pixels are let go: an area found read stays read while it is equal.
+    uint64_t pixelsStamp() const { return pixelsStamp_; }
     // A texture loaded on demand gives its pixels back (read again when next wanted); its
     // size stays. Nothing for other textures, whose pixels cannot be read again.
     void releasePixels();
@@ -72,7 +71,7 @@ private:
     mutable std::vector<SDL_Rect> decoded_;  // the parts decoded or on the way
     mutable bool whole_ = false;             // all of it is decoded or on the way
     mutable bool filled_ = false;            // some decoding into sdl_ succeeded
-    AreaSource areasInUse_;
+    uint64_t pixelsStamp_ = 0;
     SdlRenderer* owner_ = nullptr;
     bool onDemand_ = false;               // pixels read when wanted, and may be let go
     mutable bool unreadable_ = false;     // its file failed once: not read again
