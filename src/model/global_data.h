@@ -24,6 +24,13 @@ struct OwedPackageCredit {
     std::string requestId;
 };
 
+// A sign-in claim whose answer has not come (see profile_keys::kUnansweredSignDay).
+struct UnansweredSignClaim {
+    int64_t sentAt = 0;  // seconds, the game's clock
+    int day = 0;
+    std::string requestId;
+};
+
 class GlobalData {
 public:
     // Writes the first-run profile when the store has none, loads the profile and the
@@ -84,6 +91,9 @@ public:
     std::optional<OwedPackageCredit> owedPackageCredit() const;
     void saveOwedPackageCredit(const OwedPackageCredit& owed);
     void clearOwedPackageCredit();
+    std::optional<UnansweredSignClaim> unansweredSignClaim() const;
+    void saveUnansweredSignClaim(const UnansweredSignClaim& claim);
+    void clearUnansweredSignClaim();
     void setIsShowSignLayer(bool value);
 
     // ---- the battle being played
