@@ -76,6 +76,9 @@ bool GameServer::start(const ServerConfig& config) {
     HttpLimits limits;
     limits.maxConnections = config_.maxConnections;
     limits.maxConnectionsPerAddress = config_.maxConnectionsPerAddress;
+    limits.deadlines.idle = config_.idleTimeout;
+    limits.deadlines.head = config_.headTimeout;
+    limits.deadlines.body = config_.bodyTimeout;
     http_ = std::make_unique<HttpService>();
     if (!http_->start(config_.bind, config_.port, threads, limits, *router_, lastError_)) {
         http_.reset();

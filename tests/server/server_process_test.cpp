@@ -14,7 +14,9 @@ namespace {
 
 TEST(CliOptions, ReadsEveryOption) {
     CliResult r = CliOptions::parse({"--port", "0", "--bind", "0.0.0.0", "--db", "/tmp/a.db", "--latest-version",
-                                     "1.2.3", "--packages", "/srv/apk", "--threads", "8", "--log-requests"});
+                                     "1.2.3", "--packages", "/srv/apk", "--threads", "8", "--log-requests",
+                                     "--idle-timeout-ms", "1500", "--head-timeout-ms", "2500", "--body-timeout-ms",
+                                     "3500"});
     ASSERT_FALSE(r.error) << *r.error;
     EXPECT_EQ(r.config.port, 0);
     EXPECT_EQ(r.config.bind, "0.0.0.0");
@@ -23,8 +25,14 @@ TEST(CliOptions, ReadsEveryOption) {
     EXPECT_EQ(r.config.packagesDir, "/srv/apk");
     EXPECT_EQ(r.config.threads, 8u);
     EXPECT_TRUE(r.config.logRequests);
+    EXPECT_EQ(r.config.idleTimeout.count(), 1500);
+    EXPECT_EQ(r.config.headTimeout.count(), 2500);
+    EXPECT_EQ(r.config.bodyTimeout.count(), 3500);
     CliResult defaults = CliOptions::parse({});
     EXPECT_EQ(defaults.config.bind, "127.0.0.1") << "only loopback unless asked";
+    EXPECT_EQ(defaults.config.idleTimeout.count(), 5000);
+    EXPECT_EQ(defaults.config.headTimeout.count(), 5000);
+    EXPECT_EQ(defaults.config.bodyTimeout.count(), 10000);
 }
 
 TEST(CliOptions, BadArgumentsAreNamed) {
@@ -37,6 +45,8 @@ TEST(CliOptions, BadArgumentsAreNamed) {
         {{"--port"}, "--port"},               {{"--bind", "localhost;rm"}, "--bind"},
         {{"--db", ""}, "--db"},               {{"--latest-version", "../x"}, "--latest-version"},
         {{"--threads", "0"}, "--threads"},    {{"--verbose"}, "--verbose"},
+        {{"--idle-timeout-ms", "0"}, "--idle-timeout-ms"}, {{"--head-timeout-ms", "5s"}, "--head-timeout-ms"},
+        {{"--body-timeout-ms", "999999999"}, "--body-timeout-ms"},
     };
     for (const Case& c : cases) {
         CliResult r = CliOptions::parse(c.arguments);
