@@ -6,7 +6,8 @@
 //                         postgresql:// connection URI
 //   --latest-version NAME newest package version the update service announces
 //   --packages DIR        folder the download path serves packages from
-//   --threads N           threads serving connections (default one per core)
+//   --threads N           threads serving connections (default 2 per core on SQLite,
+//                         8 per core up to 16 on PostgreSQL)
 //   --max-connections N   open connections in all (default 4096)
 //   --max-connections-per-address N   open connections from one address (default 64)
 //   --idle-timeout-ms N   keep-alive wait between requests (default 5000)

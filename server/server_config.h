@@ -23,7 +23,7 @@ struct ServerConfig {
     // Folder the download path serves package files from; empty serves none.
     std::string packagesDir;
     // Threads that serve connections; each serves many, so open sockets never use them up.
-    // 0 gives one per core the process may run on.
+    // 0 picks by the store and the cores the process may run on (GameServer::start).
     std::size_t threads = 0;
     // Open connections in all and from one address; a connection past either is closed
     // as soon as it is accepted.
