@@ -22,6 +22,12 @@ inline constexpr const char* kGoldAddTime = "g_goldAddTime";
 inline constexpr const char* kGoldGotCount = "g_goldGotCount";
 inline constexpr const char* kLastEntryTime = "g_lastEntryTime";
 
+// A gold package the host was paid for whose credit the game service has not answered
+// yet: its gold and the X-Request-Id it went out under, so a later start sends the very
+// same credit again and the service counts it once.
+inline constexpr const char* kOwedPackageGold = "owedPackageGold";
+inline constexpr const char* kOwedPackageRequestId = "owedPackageRequestId";
+
 // The sign-in calendar; the day states are "day_1" to "day_7".
 inline constexpr const char* kSignStartDay = "signStartDay";
 inline constexpr const char* kCurSignDay = "curSignDay";
