@@ -214,6 +214,19 @@ PgResult PgConnection::exec(const char* sql, const PgParams& params) {
     return PgResult(result);
 }
 
+std::vector<PgResult> PgConnection::execTogether(const std::vector<std::pair<const char*, const PgParams*>>& steps) {
+    std::vector<std::pair<const char*, const PgParams*>> all;
+    if (beginPending_) all.push_back({"BEGIN", nullptr});
+    beginPending_ = false;
+    all.insert(all.end(), steps.begin(), steps.end());
+    std::vector<PgResult> results = pipeline(all);
+    if (all.size() == steps.size()) return results;
+    // BEGIN's own result is nobody's answer.
+    std::vector<PgResult> answers;
+    for (size_t i = 1; i < results.size(); ++i) answers.push_back(std::move(results[i]));
+    return answers;
+}
+
 void PgConnection::begin() {
     beginPending_ = true;
     committed_ = false;
