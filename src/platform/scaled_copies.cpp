@@ -4,9 +4,10 @@
 
 namespace velmora {
 namespace {
-// Drawn frames a copy outlives its last use: a picture a partial redraw happened to miss
-// keeps its copy, one a new screen no longer shows lets it go soon.
-constexpr int kFramesKeptUnused = 8;
+// Drawn frames a copy outlives its last use (about a second and a half at 60 Hz): the
+// frames of a looping animation and a picture a partial redraw happened to miss keep
+// their copies; one a new screen no longer shows lets it go soon.
+constexpr int kFramesKeptUnused = 90;
 }  // namespace
 
 SDL_Texture* ScaledCopies::copyOf(uint64_t serial, SDL_Texture* picture, const SDL_Rect& source, int width,

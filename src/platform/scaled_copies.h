@@ -20,7 +20,8 @@ public:
     // Smaller drawn sizes than this many pixels cost little to scale: no copy.
     static constexpr long long kMinPixels = 128 * 128;
     // A blended picture gets a copy only when drawn with at least this many times its
-    // pixels (a 4K window doubles both sides); at the design size sprites scale little.
+    // pixels or at most its share of them (a 4K window doubles both sides, a 720p one
+    // takes 2/3 of each); at the design size sprites scale little.
     static constexpr long long kMinEnlargement = 2;
 
     explicit ScaledCopies(SDL_Renderer* renderer) : renderer_(renderer) {}
