@@ -3,36 +3,37 @@
 #include <algorithm>
 
 namespace velmora {
-namespace {
-// Drawn frames a copy outlives its last use (about a second and a half at 60 Hz): the
-// frames of a looping animation and a picture a partial redraw happened to miss keep
-// their copies; one a new screen no longer shows lets it go soon.
-constexpr int kFramesKeptUnused = 90;
-}  // namespace
 
 SDL_Texture* ScaledCopies::copyOf(uint64_t serial, SDL_Texture* picture, const SDL_Rect& source, int width,
                                   int height, uint32_t format) {
     if (picture == nullptr || width <= 0 || height <= 0) return nullptr;
-    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) {
-        return e.serial == serial && SDL_RectEquals(&e.source, &source) && e.width == width && e.height == height;
-    });
-    if (it == entries_.end()) {
-        entries_.push_back(Entry{serial, source, width, height, nullptr, 0, false});
-        return nullptr;
+    int sizes = 0;
+    Entry* oldest = nullptr;
+    for (Entry& e : entries_) {
+        if (e.serial != serial || !SDL_RectEquals(&e.source, &source)) continue;
+        if (e.width == width && e.height == height) {
+            e.lastUsed = frame_;
+            return e.copy;
+        }
+        ++sizes;
+        if (oldest == nullptr || e.lastUsed < oldest->lastUsed) oldest = &e;
     }
-    it->unusedFrames = 0;
-    if (it->copy == nullptr && it->askedBefore) it->copy = make(picture, source, width, height, format);
-    return it->copy;
+    SDL_Texture* copy = make(picture, source, width, height, format);
+    if (copy == nullptr) return nullptr;
+    if (sizes >= kSizesPerPicture && oldest != nullptr) {
+        SDL_DestroyTexture(oldest->copy);
+        *oldest = Entry{serial, source, width, height, copy, frame_};
+    } else {
+        entries_.push_back(Entry{serial, source, width, height, copy, frame_});
+    }
+    return copy;
 }
 
 void ScaledCopies::frameDrawn() {
-    for (Entry& e : entries_) {
-        e.askedBefore = e.unusedFrames == 0;
-        ++e.unusedFrames;
-    }
-    const auto gone = std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) {
-        if (e.unusedFrames <= kFramesKeptUnused) return false;
-        if (e.copy != nullptr) SDL_DestroyTexture(e.copy);
+    ++frame_;
+    const auto gone = std::remove_if(entries_.begin(), entries_.end(), [this](const Entry& e) {
+        if (frame_ - e.lastUsed <= kFramesKeptUnused) return false;
+        SDL_DestroyTexture(e.copy);
         return true;
     });
     entries_.erase(gone, entries_.end());
@@ -41,22 +42,20 @@ void ScaledCopies::frameDrawn() {
 void ScaledCopies::forget(uint64_t serial) {
     const auto gone = std::remove_if(entries_.begin(), entries_.end(), [serial](const Entry& e) {
         if (e.serial != serial) return false;
-        if (e.copy != nullptr) SDL_DestroyTexture(e.copy);
+        SDL_DestroyTexture(e.copy);
         return true;
     });
     entries_.erase(gone, entries_.end());
 }
 
 void ScaledCopies::clear() {
-    for (const Entry& e : entries_)
-        if (e.copy != nullptr) SDL_DestroyTexture(e.copy);
+    for (const Entry& e : entries_) SDL_DestroyTexture(e.copy);
     entries_.clear();
 }
 
 long long ScaledCopies::bytes() const {
     long long sum = 0;
-    for (const Entry& e : entries_)
-        if (e.copy != nullptr) sum += 4LL * e.width * e.height;
+    for (const Entry& e : entries_) sum += 4LL * e.width * e.height;
     return sum;
 }
 

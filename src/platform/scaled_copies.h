@@ -1,12 +1,13 @@
 #pragma once
-// Pictures drawn upright at a steady size other than their own (a background or a sprite
+// Pictures drawn upright at a size other than their own (a background or a sprite
 // enlarged to a 4K window), kept scaled to that size: SDL's software renderer then copies
-// each frame's visible part row by row instead of scaling the whole picture again. A copy
-// is made once a picture was asked for at the same size in two drawn frames in a row (a
-// picture whose size is animated never gets one), is made in the format asked for (an
-// opaque one in the output's, so copying it converts nothing), keeps the alpha channel,
-// and goes a few drawn frames after its last use.
-// Main thread only, software renderer only.
+// each frame's visible part row by row instead of scaling the whole picture again. A
+// picture always draws from its copy, from the first frame on, so what a frame shows never
+// depends on the frames before it (a replay draws the same pictures as the window did).
+// A picture keeps copies of a few sizes (a sprite whose size is animated replaces the one
+// drawn longest ago), made in the format asked for (an opaque one in the output's, so
+// copying it converts nothing, a see-through one with its alpha), and a copy goes once it
+// was not drawn for a while. Main thread only, software renderer only.
 #include <SDL2/SDL_rect.h>
 #include <SDL2/SDL_render.h>
 
@@ -23,6 +24,12 @@ public:
     // pixels or at most its share of them (a 4K window doubles both sides, a 720p one
     // takes 2/3 of each); at the design size sprites scale little.
     static constexpr long long kMinEnlargement = 2;
+    // Sizes of one part of a picture kept at once.
+    static constexpr int kSizesPerPicture = 3;
+    // Drawn frames a copy outlives its last use (about a second and a half at 60 Hz): the
+    // frames of a looping animation and a picture a partial redraw happened to miss keep
+    // their copies; one a new screen no longer shows lets it go soon.
+    static constexpr int kFramesKeptUnused = 90;
 
     explicit ScaledCopies(SDL_Renderer* renderer) : renderer_(renderer) {}
     ~ScaledCopies() { clear(); }
@@ -30,11 +37,10 @@ public:
     ScaledCopies& operator=(const ScaledCopies&) = delete;
 
     // The copy of the part `source` of the picture (texture serial `serial`) scaled to
-    // width x height, made now if it was asked for in the last drawn frame too; nullptr
-    // while the size is not yet steady or the copy cannot be made.
+    // width x height, made now unless kept; nullptr when it cannot be made.
     SDL_Texture* copyOf(uint64_t serial, SDL_Texture* picture, const SDL_Rect& source, int width, int height,
                         uint32_t format);
-    // A frame was drawn: copies unused for a few drawn frames go.
+    // A frame was drawn: copies unused for kFramesKeptUnused drawn frames go.
     void frameDrawn();
     // The picture's pixels went (or the picture itself): its copies go too.
     void forget(uint64_t serial);
@@ -47,14 +53,14 @@ private:
         uint64_t serial;
         SDL_Rect source;
         int width, height;
-        SDL_Texture* copy;  // nullptr while only asked for
-        int unusedFrames;   // drawn frames since it was last asked for (0: this one)
-        bool askedBefore;   // asked for in the drawn frame before this one
+        SDL_Texture* copy;
+        long long lastUsed;  // the drawn frame it was last asked for in
     };
     SDL_Texture* make(SDL_Texture* picture, const SDL_Rect& source, int width, int height, uint32_t format);
 
     SDL_Renderer* renderer_;
     std::vector<Entry> entries_;
+    long long frame_ = 0;
 };
 
 }  // namespace velmora

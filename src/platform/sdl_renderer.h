@@ -79,9 +79,8 @@ private:
     // output first and copied straight; false when it is not a plain upright one.
     bool hangsOverScaled(const Texture& texture, const SDL_Vertex* corners) const;
     bool copyClippedQuad(const Texture& texture, const SDL_Vertex* corners);
-    // An opaque picture drawn upright at a steady size other than its own is copied from
-    // a copy kept at that size (see ScaledCopies); false when the quad is not one, or its
-    // size is not steady yet.
+    // A picture drawn upright at a size other than its own is copied from a copy kept at
+    // that size (see ScaledCopies); false when the quad is not one.
     bool copyPrescaled(const Texture& texture, const SDL_Vertex* corners);
     // The pixel format of what is drawn into, so kept copies are copied without converting.
     uint32_t outputFormat() const;

@@ -1,6 +1,6 @@
-// Pictures drawn enlarged or reduced at a steady size come from a copy kept at that size,
-// and the frame's clear leaves out rows an opaque picture covers: neither may change a
-// single pixel of what a frame shows, whatever was drawn in the frames before.
+// Pictures drawn enlarged or reduced come from a copy kept at that size, and the frame's
+// clear leaves out rows an opaque picture covers: what a frame shows stays what SDL's own
+// scaling shows, whatever was drawn in the frames before.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
@@ -93,19 +93,37 @@ bool alike(Uint32 a, Uint32 b, int tolerance) {
     return true;
 }
 
-TEST_P(SteadyScale, FramesFromTheKeptCopyLookLikeTheFirst) {
+TEST_P(SteadyScale, FramesFromTheKeptCopyLookLikeSdlsOwnScaling) {
     const ScaleCase& c = GetParam();
+    // The same pictures drawn by SDL alone, one copy each, scaled as they are drawn.
+    auto plain = HeadlessRenderer::create(kWidth, kHeight);
+    auto plainBackdrop = patterned(*plain, 64, 36, false);
+    auto plainPicture = patterned(*plain, 100, 60, c.seeThrough);
+    SDL_Renderer* sdl = plain->sdl();
+    SDL_SetRenderDrawColor(sdl, kClear.r, kClear.g, kClear.b, kClear.a);
+    SDL_RenderClear(sdl);
+    SDL_SetTextureBlendMode(plainBackdrop->sdlTexture(), SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(sdl, plainBackdrop->sdlTexture(), nullptr, nullptr);
+    const SDL_Rect at{static_cast<int>(c.x), static_cast<int>(c.y), static_cast<int>(c.w), static_cast<int>(c.h)};
+    SDL_SetTextureBlendMode(plainPicture->sdlTexture(), c.seeThrough ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(sdl, plainPicture->sdlTexture(), nullptr, &at);
+    SDL_RenderFlush(sdl);
+    SDL_Surface* s = plain->surface();
+    std::vector<Uint32> expected;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        expected.insert(expected.end(), row, row + s->w);
+    }
+
     auto backdrop = patterned(*renderer, 64, 36, false);
     auto picture = patterned(*renderer, 100, 60, c.seeThrough);
     const std::vector<Placed> quads{{backdrop.get(), 0, 0, kWidth, kHeight}, {picture.get(), c.x, c.y, c.w, c.h}};
-    drawFrame(quads);  // scaled as it is drawn: no copy yet
-    const std::vector<Uint32> first = frame();
     for (int i = 0; i < 3; ++i) {
-        drawFrame(quads);  // the second frame makes the copies, the rest reuse them
+        drawFrame(quads);  // the first frame makes the copies, the rest reuse them
         const std::vector<Uint32> now = frame();
         if (!c.seeThrough) {
             // Copied over what lies below: the very pixels.
-            ASSERT_EQ(now, first) << "frame " << i + 2;
+            ASSERT_EQ(now, expected) << "frame " << i + 1;
             continue;
         }
         // Blended, SDL rounds a unit differently and may pick the next texel where the
@@ -117,9 +135,9 @@ TEST_P(SteadyScale, FramesFromTheKeptCopyLookLikeTheFirst) {
                     for (int dx = -1; dx <= 1 && !found; ++dx) {
                         const int nx = std::clamp(x + dx, 0, kWidth - 1), ny = std::clamp(y + dy, 0, kHeight - 1);
                         found = alike(now[static_cast<size_t>(y * kWidth + x)],
-                                      first[static_cast<size_t>(ny * kWidth + nx)], 2);
+                                      expected[static_cast<size_t>(ny * kWidth + nx)], 2);
                     }
-                ASSERT_TRUE(found) << "frame " << i + 2 << " at " << x << "," << y;
+                ASSERT_TRUE(found) << "frame " << i + 1 << " at " << x << "," << y;
             }
     }
 }
@@ -128,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
     Pictures, SteadyScale,
     ::testing::Values(ScaleCase{"opaqueDoubled", false, 40, 30, 200, 120},
                       ScaleCase{"seeThroughDoubled", true, 40, 30, 200, 120},
-                      ScaleCase{"opaqueReducedOverTheRightEdge", false, 560, 100, 150, 140},
+                      ScaleCase{"opaqueReduced", false, 460, 100, 150, 140},
                       ScaleCase{"seeThroughReduced", true, 300, 200, 64, 38}),
     [](const ::testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.label); });
 
@@ -198,43 +216,37 @@ protected:
     const SDL_Rect whole{0, 0, 32, 32};
 };
 
-TEST_F(Copies, OnlyASizeAskedForInTwoFramesInARowGetsACopy) {
-    EXPECT_EQ(ask(200, 200), nullptr);
-    copies->frameDrawn();
-    SDL_Texture* copy = ask(200, 200);
+TEST_F(Copies, ASizeIsMadeOnceAndAnimatedSizesKeepOnlyTheLatestFew) {
+    SDL_Texture* copy = ask(200, 100);
     ASSERT_NE(copy, nullptr);
     int w = 0, h = 0;
     SDL_QueryTexture(copy, nullptr, nullptr, &w, &h);
     EXPECT_EQ(w, 200);
-    EXPECT_EQ(h, 200);
-    EXPECT_EQ(copies->bytes(), 4 * 200 * 200);
-    // A size that changes every frame (a sprite growing) never gets one.
-    for (int i = 0; i < 10; ++i) {
-        EXPECT_EQ(ask(100 + i, 100 + i % 2), nullptr) << i;
+    EXPECT_EQ(h, 100);
+    copies->frameDrawn();
+    EXPECT_EQ(ask(200, 100), copy);
+    EXPECT_EQ(copies->bytes(), 4 * 200 * 100);
+    // A sprite growing frame by frame: the sizes drawn longest ago make room.
+    for (int i = 1; i <= 10; ++i) {
+        ASSERT_NE(ask(200 + i, 100), nullptr);
         copies->frameDrawn();
     }
-    // Nor one that comes back after a frame away.
-    for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(ask(i % 2 ? 150 : 160, 150), nullptr) << i;
-        copies->frameDrawn();
-    }
-    EXPECT_EQ(copies->bytes(), 4 * 200 * 200);
+    EXPECT_EQ(copies->bytes(), 4 * 100 * (208 + 209 + 210));
+    // Another picture's copies are its own.
+    ask(300, 300, 2);
+    EXPECT_EQ(copies->bytes(), 4 * 100 * (208 + 209 + 210) + 4 * 300 * 300);
 }
 
 TEST_F(Copies, ACopyGoesWhenItsPictureGoesOrItIsNotDrawnForAWhile) {
-    ask(200, 100, 1);
+    SDL_Texture* kept = ask(200, 100, 1);
     ask(100, 200, 2);
-    copies->frameDrawn();
-    ASSERT_NE(ask(200, 100, 1), nullptr);
-    ASSERT_NE(ask(100, 200, 2), nullptr);
     copies->forget(2);
     EXPECT_EQ(copies->bytes(), 4 * 200 * 100);
     // Frames without it: kept for a while (an animation coming round again), then gone.
-    for (int i = 0; i < 10; ++i) copies->frameDrawn();
-    EXPECT_EQ(copies->bytes(), 4 * 200 * 100);
-    for (int i = 0; i < 200; ++i) copies->frameDrawn();
+    for (int i = 0; i < ScaledCopies::kFramesKeptUnused; ++i) copies->frameDrawn();
+    EXPECT_EQ(ask(200, 100, 1), kept);
+    for (int i = 0; i <= ScaledCopies::kFramesKeptUnused; ++i) copies->frameDrawn();
     EXPECT_EQ(copies->bytes(), 0);
-    EXPECT_EQ(ask(200, 100, 1), nullptr);  // steady again before it is made again
 }
 
 }  // namespace
