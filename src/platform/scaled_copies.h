@@ -1,13 +1,12 @@
 #pragma once
-// Pictures drawn upright at a size other than their own (a background or a sprite
-// enlarged to a 4K window), kept scaled to that size: SDL's software renderer then copies
-// each frame's visible part row by row instead of scaling the whole picture again. A
+// Opaque pictures drawn upright at a size other than their own (a background enlarged to
+// a 4K window or reduced to a 720p one), kept scaled to that size: SDL's software
+// renderer copies each frame's visible part row by row instead of scaling it again. A
 // picture always draws from its copy, from the first frame on, so what a frame shows never
 // depends on the frames before it (a replay draws the same pictures as the window did).
-// A picture keeps copies of a few sizes (a sprite whose size is animated replaces the one
-// drawn longest ago), made in the format asked for (an opaque one in the output's, so
-// copying it converts nothing, a see-through one with its alpha), and a copy goes once it
-// was not drawn for a while. Main thread only, software renderer only.
+// A picture keeps copies of a few sizes (one whose size is animated replaces the one drawn
+// longest ago), made in the format asked for (the output's, so copying converts nothing),
+// and a copy goes once it was not drawn for a while. Main thread only, software renderer.
 #include <SDL2/SDL_rect.h>
 #include <SDL2/SDL_render.h>
 
@@ -20,10 +19,6 @@ class ScaledCopies {
 public:
     // Smaller drawn sizes than this many pixels cost little to scale: no copy.
     static constexpr long long kMinPixels = 128 * 128;
-    // A blended picture gets a copy only when drawn with at least this many times its
-    // pixels or at most its share of them (a 4K window doubles both sides, a 720p one
-    // takes 2/3 of each); at the design size sprites scale little.
-    static constexpr long long kMinEnlargement = 2;
     // Sizes of one part of a picture kept at once.
     static constexpr int kSizesPerPicture = 3;
     // Drawn frames a copy outlives its last use (about a second and a half at 60 Hz): the

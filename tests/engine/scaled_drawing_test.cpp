@@ -1,6 +1,7 @@
-// Pictures drawn enlarged or reduced come from a copy kept at that size, and the frame's
-// clear leaves out rows an opaque picture covers: what a frame shows stays what SDL's own
-// scaling shows, whatever was drawn in the frames before.
+// Opaque pictures drawn enlarged or reduced come from a copy kept at that size, and the
+// frame's clear leaves out rows such a picture covers: what a frame shows stays what SDL's
+// own scaling shows (see-through ones are scaled as they are drawn, as before), whatever
+// was drawn in the frames before.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
@@ -126,8 +127,8 @@ TEST_P(SteadyScale, FramesFromTheKeptCopyLookLikeSdlsOwnScaling) {
             ASSERT_EQ(now, expected) << "frame " << i + 1;
             continue;
         }
-        // Blended, SDL rounds a unit differently and may pick the next texel where the
-        // scaled picture's pixels meet: each pixel looks like its own or a neighbour's.
+        // Blended through the renderer's batches, SDL may round a unit differently and pick
+        // the next texel where scaled pixels meet: each looks like its own or a neighbour's.
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x) {
                 bool found = false;
