@@ -1,12 +1,13 @@
 #pragma once
-// Opaque pictures drawn upright at a size other than their own (a background enlarged to
-// a 4K window or reduced to a 720p one), kept scaled to that size: SDL's software
-// renderer copies each frame's visible part row by row instead of scaling it again. A
+// Pictures drawn upright at a size other than their own (a background enlarged to a 4K
+// window or reduced to a 720p one), kept scaled to that size: SDL's software renderer
+// copies (or blends) each frame's visible part as it is instead of scaling it again. A
 // picture always draws from its copy, from the first frame on, so what a frame shows never
 // depends on the frames before it (a replay draws the same pictures as the window did).
 // A picture keeps copies of a few sizes (one whose size is animated replaces the one drawn
-// longest ago), made in the format asked for (the output's, so copying converts nothing),
-// and a copy goes once it was not drawn for a while. Main thread only, software renderer.
+// longest ago), made in the format asked for (an opaque one in the output's, so copying
+// converts nothing; a see-through one keeps its alpha), and a copy goes once it was not
+// drawn for a while. Main thread only, software renderer.
 #include <SDL2/SDL_rect.h>
 #include <SDL2/SDL_render.h>
 
@@ -19,6 +20,11 @@ class ScaledCopies {
 public:
     // Smaller drawn sizes than this many pixels cost little to scale: no copy.
     static constexpr long long kMinPixels = 128 * 128;
+    // A blended picture gets a copy only when drawn with at least kBlendedEnlargement times
+    // its pixels or at most 1/kBlendedReduction of them: what a window's size does to
+    // every sprite (x4 in 4K, x0.44 in 720p), not what the game does to a few.
+    static constexpr long long kBlendedEnlargement = 3;
+    static constexpr long long kBlendedReduction = 2;
     // Sizes of one part of a picture kept at once.
     static constexpr int kSizesPerPicture = 3;
     // Drawn frames a copy outlives its last use (about a second and a half at 60 Hz): the

@@ -445,25 +445,33 @@ bool SdlRenderer::copyPrescaled(const Texture& texture, const SDL_Vertex* c) {
     if (src.w <= 0 || src.h <= 0 || (w == src.w && h == src.h)) return false;  // its own size: copied as it is
     const long long drawn = static_cast<long long>(w) * h;
     if (drawn < ScaledCopies::kMinPixels || texture.sdlTexture() == nullptr) return false;
-    // Only an opaque picture at full opacity, copied over what lies below: its copy shows
-    // the very pixels scaling it would. A blended one would round differently from SDL's
-    // scaled blending, and sprites are the pictures whose sizes are animated.
-    if (!texture.isOpaque() || colour.a != 0xff) return false;
+    // An opaque picture at full opacity is copied over what lies below: its copy shows the
+    // very pixels scaling it would. A blended one is blended from its copy only where the
+    // window's size scales it a lot (a 4K window doubles both sides, a 720p one takes 2/3),
+    // never at the design size, where only sprites the game itself scales (and animates)
+    // differ from their pictures; SDL's blend of a copy may round a unit off its scaled one.
+    const bool opaque = texture.isOpaque() && colour.a == 0xff;
+    const long long own = static_cast<long long>(src.w) * src.h;
+    if (!opaque && drawn < ScaledCopies::kBlendedEnlargement * own && drawn * ScaledCopies::kBlendedReduction > own)
+        return false;
     const SDL_Rect dst{static_cast<int>(std::lround(c[0].position.x)), static_cast<int>(std::lround(c[0].position.y)), w, h};
     const SDL_Rect area{0, 0, static_cast<int>(clipWidth_), static_cast<int>(clipHeight_)};
     SDL_Rect visible{};
     if (!SDL_IntersectRect(&dst, &area, &visible)) return true;  // nothing of it on screen
     flush();  // what was queued before lies below it
-    // Made in the output's format, so copying it converts nothing.
-    SDL_Texture* copy = scaled_.copyOf(texture.serial(), texture.sdlTexture(), src, w, h, outputFormat());
+    // An opaque copy is made in the output's format, so copying it converts nothing.
+    const uint32_t format = opaque ? outputFormat() : static_cast<uint32_t>(SDL_PIXELFORMAT_ARGB8888);
+    SDL_Texture* copy = scaled_.copyOf(texture.serial(), texture.sdlTexture(), src, w, h, format);
     if (copy == nullptr) return false;
     // Rows an opaque copy spans whole need no clear; anything else is drawn over a clear.
-    if (clearPending_ && visible.x == 0 && visible.w >= outputWidth())
+    if (opaque && clearPending_ && visible.x == 0 && visible.w >= outputWidth())
         coveredRows_.emplace_back(visible.y, visible.y + visible.h);
     else
         settleClear();
     const SDL_Rect part{visible.x - dst.x, visible.y - dst.y, visible.w, visible.h};
+    SDL_SetTextureBlendMode(copy, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(copy, colour.r, colour.g, colour.b);
+    SDL_SetTextureAlphaMod(copy, colour.a);
     SDL_RenderCopy(renderer_, copy, &part, &visible);
     return true;
 }
