@@ -14,6 +14,7 @@ public:
     static constexpr int kUnauthorized = 401;   // unknown uid or wrong token
     static constexpr int kRefused = 403;        // well-formed but not a price or amount the game sends
     static constexpr int kNotFound = 404;
+    static constexpr int kMethodNotAllowed = 405;  // a path the service has, asked with HEAD
     static constexpr int kServerFault = 500;
 
     ApiError(int status, const std::string& message) : std::runtime_error(message), status_(status) {}

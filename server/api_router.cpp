@@ -89,11 +89,31 @@ HttpResponse ApiRouter::handle(const HttpRequest& request) {
             }
             break;
         }
-        if (!served) response = toResponse(ApiAnswers::error(ApiError::kNotFound, "unknown path or method"));
+        if (!served) response = notServed(request);
     }
     double millis = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     logRequest(request, response.status, millis);
     return response;
+}
+
+HttpResponse ApiRouter::notServed(const HttpRequest& request) const {
+    std::string allowed = request.method == "HEAD" ? allowedMethods(request.path) : "";
+    if (allowed.empty()) return toResponse(ApiAnswers::error(ApiError::kNotFound, "unknown path or method"));
+    HttpResponse response = toResponse(ApiAnswers::error(ApiError::kMethodNotAllowed, "HEAD is not served here"));
+    response.headers.emplace_back("Allow", allowed);
+    return response;
+}
+
+std::string ApiRouter::allowedMethods(const std::string& path) const {
+    bool get = false, post = false;
+    for (const auto& [key, route] : routes_) {
+        if (key.second != path) continue;
+        get = get || key.first == "GET";
+        post = post || key.first == "POST";
+    }
+    for (const auto& entry : rawRoutes_) get = get || path.compare(0, entry.first.size(), entry.first) == 0;
+    if (get && post) return "GET, POST";
+    return get ? "GET" : post ? "POST" : "";
 }
 
 HttpResponse ApiRouter::refuse(int status, std::string_view reason) {

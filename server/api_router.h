@@ -1,7 +1,8 @@
 #pragma once
 // Maps the service's paths to their handlers. Every answer is the JSON envelope of
 // ApiAnswers; a handler's ApiError becomes its status and message, a store fault a 500.
-// HEAD is never routed to a handler, so it cannot change anything.
+// HEAD is never routed to a handler, so it cannot change anything: on a path the service
+// has it is 405 with the methods the path takes in Allow, elsewhere 404.
 #include <functional>
 #include <map>
 #include <string>
@@ -43,6 +44,9 @@ private:
     };
     ApiAnswer run(const Route& route, const HttpRequest& request);
     void logRequest(const HttpRequest& request, int status, double millis) const;
+    HttpResponse notServed(const HttpRequest& request) const;
+    // "GET, POST" as the path takes them; empty for a path the service does not have.
+    std::string allowedMethods(const std::string& path) const;
 
     ServiceContext& context_;
     bool logRequests_;

@@ -11,6 +11,17 @@ namespace {
 constexpr int64_t kMaxPort = 65535;
 constexpr int64_t kMaxThreads = 256;
 constexpr int64_t kMaxConnectionLimit = 1'000'000;
+// Below a tenth of a second the deadline watcher cannot keep it; past ten minutes a step
+// is no longer bounded in any useful sense.
+constexpr int64_t kMinTimeoutMs = 100;
+constexpr int64_t kMaxTimeoutMs = 600'000;
+
+std::chrono::milliseconds* timeoutOf(const std::string& name, ServerConfig& config) {
+    if (name == "--idle-timeout-ms") return &config.idleTimeout;
+    if (name == "--head-timeout-ms") return &config.headTimeout;
+    if (name == "--body-timeout-ms") return &config.bodyTimeout;
+    return nullptr;
+}
 
 bool isAddress(const std::string& text) {
     unsigned char buffer[sizeof(in6_addr)];
@@ -22,8 +33,12 @@ bool isAddress(const std::string& text) {
 std::string CliOptions::usage() {
     return "usage: velmora-server [--port N] [--bind ADDRESS] [--db PATH] [--latest-version NAME]\n"
            "                      [--packages DIR] [--threads N] [--max-connections N]\n"
-           "                      [--max-connections-per-address N] [--accept-unverified-payments]\n"
+           "                      [--max-connections-per-address N] [--idle-timeout-ms N]\n"
+           "                      [--head-timeout-ms N] [--body-timeout-ms N] [--accept-unverified-payments]\n"
            "                      [--log-requests] [--config FILE] [--version] [--help]\n"
+           "  --idle-timeout-ms, --head-timeout-ms and --body-timeout-ms bound how long a connection\n"
+           "  may wait between requests (default 5000), send a request's head (default 5000) and\n"
+           "  send its body (default 10000), in milliseconds from 100 to 600000.\n"
            "  --db takes an SQLite file (created when missing) or a PostgreSQL connection URI,\n"
            "  postgresql://USER@HOST:PORT/DATABASE, shared by any number of servers; give the\n"
            "  password in PGPASSWORD or ~/.pgpass rather than in the URI, which others can see.\n";
@@ -57,7 +72,7 @@ CliResult CliOptions::parse(const std::vector<std::string>& arguments) {
         }
         bool takesValue = name == "--port" || name == "--bind" || name == "--db" || name == "--latest-version" ||
                           name == "--packages" || name == "--threads" || name == "--max-connections" ||
-                          name == "--max-connections-per-address";
+                          name == "--max-connections-per-address" || timeoutOf(name, result.config);
         if (!takesValue) return fail("unknown argument " + name);
         if (i + 1 >= arguments.size()) return fail(name + " needs a value");
         const std::string& value = arguments[++i];
@@ -78,6 +93,12 @@ CliResult CliOptions::parse(const std::vector<std::string>& arguments) {
             }
             (name == "--max-connections" ? result.config.maxConnections : result.config.maxConnectionsPerAddress) =
                 static_cast<size_t>(*limit);
+        } else if (std::chrono::milliseconds* timeout = timeoutOf(name, result.config)) {
+            std::optional<int64_t> ms = FormFields::parseWhole(value);
+            if (!ms || *ms < kMinTimeoutMs || *ms > kMaxTimeoutMs) {
+                return fail(name + " must be a number from 100 to 600000, not " + value);
+            }
+            *timeout = std::chrono::milliseconds(*ms);
         } else if (name == "--bind") {
             if (!isAddress(value)) return fail("--bind must be an IP address, not " + value);
             result.config.bind = value;

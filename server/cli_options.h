@@ -6,9 +6,13 @@
 //                         postgresql:// connection URI
 //   --latest-version NAME newest package version the update service announces
 //   --packages DIR        folder the download path serves packages from
-//   --threads N           threads serving connections (default one per core)
+//   --threads N           threads serving connections (default 2 per core on SQLite,
+//                         8 per core up to 16 on PostgreSQL)
 //   --max-connections N   open connections in all (default 4096)
 //   --max-connections-per-address N   open connections from one address (default 64)
+//   --idle-timeout-ms N   keep-alive wait between requests (default 5000)
+//   --head-timeout-ms N   time to send a request's head (default 5000)
+//   --body-timeout-ms N   time to send a request's body (default 10000)
 //   --accept-unverified-payments      credit "buy gold" without a receipt
 //   --log-requests        one log line per request
 //   --config FILE         settings from FILE first (see config_file.h); flags override them

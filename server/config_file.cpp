@@ -10,7 +10,8 @@ namespace {
 // Settings that carry a value, and the switches that are either on or absent.
 const std::set<std::string> kValueSettings = {"port",    "bind",    "db",
                                                "latest-version", "packages", "threads",
-                                               "max-connections", "max-connections-per-address"};
+                                               "max-connections", "max-connections-per-address",
+                                               "idle-timeout-ms", "head-timeout-ms", "body-timeout-ms"};
 const std::set<std::string> kSwitchSettings = {"log-requests", "accept-unverified-payments"};
 // Larger than any sensible config: a wrong path (a database, a device) is refused, not read.
 constexpr std::streamsize kMaxConfigBytes = 64 * 1024;

@@ -21,12 +21,26 @@
 namespace velmora::server {
 namespace {
 
-// One thread per core this process may use (a taskset counts), at least one.
+constexpr std::size_t kSqliteThreadsPerCore = 2;
+constexpr std::size_t kPostgresThreadsPerCore = 8;
+
+// Cores this process may use (a taskset counts), at least one.
 std::size_t coresAvailable() {
     cpu_set_t set;
     CPU_ZERO(&set);
     if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
     return static_cast<std::size_t>(std::max(1, CPU_COUNT(&set)));
+}
+
+// A thread serves its connections one request at a time, and a request that waits (for the
+// SQLite writer, for a PostgreSQL round trip) holds its thread meanwhile; so there are
+// more threads than cores: two per core on SQLite, where the waits are short and changes
+// that wait together share one commit; on PostgreSQL, where every request waits on the
+// network, eight per core, up to the pool's connections.
+std::size_t defaultThreads(const std::string& database) {
+    const std::size_t cores = coresAvailable();
+    if (AccountStoreFactory::isSqliteFile(database)) return kSqliteThreadsPerCore * cores;
+    return std::min(kPostgresThreadsPerCore * cores, AccountStoreFactory::kMaxPostgresConnections);
 }
 
 }  // namespace
@@ -47,7 +61,7 @@ bool GameServer::start(const ServerConfig& config) {
         return false;
     }
     clock_ = config_.clock ? config_.clock : std::make_shared<SystemServerClock>();
-    const std::size_t threads = config_.threads == 0 ? coresAvailable() : config_.threads;
+    const std::size_t threads = config_.threads == 0 ? defaultThreads(config_.dbPath) : config_.threads;
     databaseDamaged_ = false;
     try {
         // A PostgreSQL store keeps one connection per thread that may use it at once.
@@ -76,6 +90,9 @@ bool GameServer::start(const ServerConfig& config) {
     HttpLimits limits;
     limits.maxConnections = config_.maxConnections;
     limits.maxConnectionsPerAddress = config_.maxConnectionsPerAddress;
+    limits.deadlines.idle = config_.idleTimeout;
+    limits.deadlines.head = config_.headTimeout;
+    limits.deadlines.body = config_.bodyTimeout;
     http_ = std::make_unique<HttpService>();
     if (!http_->start(config_.bind, config_.port, threads, limits, *router_, lastError_)) {
         http_.reset();

@@ -32,6 +32,8 @@ struct HttpResponse {
     std::string body;
     // When not empty, the answer is this file's content instead of body.
     std::string filePath;
+    // Headers beyond the content type (an Allow with a 405, say).
+    std::vector<std::pair<std::string, std::string>> headers;
 };
 
 }  // namespace velmora::server

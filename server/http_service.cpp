@@ -59,6 +59,7 @@ enum MHD_Result queue(MHD_Connection* connection, const HttpResponse& answer, bo
     }
     if (!response) return MHD_NO;
     if (!answer.contentType.empty()) MHD_add_response_header(response, "Content-Type", answer.contentType.c_str());
+    for (const auto& [name, value] : answer.headers) MHD_add_response_header(response, name.c_str(), value.c_str());
     // Ranges are not served: a request for parts gets the whole file once.
     MHD_add_response_header(response, "Accept-Ranges", "none");
     if (closeAfter) MHD_add_response_header(response, "Connection", "close");

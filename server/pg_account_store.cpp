@@ -248,11 +248,18 @@ BindResult PostgresAccountStore::bindKey(int64_t uid, std::string_view loginKey,
 ApiAnswer PostgresAccountStore::change(const ChangeRequest& request, const AccountRule& rule) {
     return PgAttempts::transaction(pool_, PgAttempts::OnDuplicateKey::RunAgain, [&](PgConnection& db) -> ApiAnswer {
         // The row lock comes first: a concurrent change with the same request id has then
-        // either committed (its id is seen below) or not started.
-        PgResult locked = db.exec(kLockAccount, PgParams().add(request.uid));
+        // either committed (its id is seen by the next statement, which reads afresh) or not
+        // started. Both travel in one round trip.
+        PgParams lockParams = PgParams().add(request.uid);
+        PgParams seenParams = PgParams().add(request.uid).add(request.requestId);
+        std::vector<PgResult> found =
+            request.requestId.empty()
+                ? db.execTogether({{kLockAccount, &lockParams}})
+                : db.execTogether({{kLockAccount, &lockParams}, {kSeenRequest, &seenParams}});
+        const PgResult& locked = found.front();
         if (locked.rows() == 0) return unknownAccount();
         if (!request.requestId.empty()) {
-            PgResult seen = db.exec(kSeenRequest, PgParams().add(request.uid).add(request.requestId));
+            const PgResult& seen = found.back();
             if (seen.rows() > 0) {
                 if (seen.text(0, 0) != request.path) return conflictAnswer();
                 return storedAnswer(static_cast<int>(seen.int64(0, 1)), seen.text(0, 2));

@@ -6,6 +6,8 @@
 #include <charconv>
 #include <string>
 
+#include "server/postgres_backend.h"
+
 namespace velmora::server {
 namespace {
 
@@ -212,6 +214,19 @@ PgResult PgConnection::exec(const char* sql, const PgParams& params) {
     return PgResult(result);
 }
 
+std::vector<PgResult> PgConnection::execTogether(const std::vector<std::pair<const char*, const PgParams*>>& steps) {
+    std::vector<std::pair<const char*, const PgParams*>> all;
+    if (beginPending_) all.push_back({"BEGIN", nullptr});
+    beginPending_ = false;
+    all.insert(all.end(), steps.begin(), steps.end());
+    std::vector<PgResult> results = pipeline(all);
+    if (all.size() == steps.size()) return results;
+    // BEGIN's own result is nobody's answer.
+    std::vector<PgResult> answers;
+    for (size_t i = 1; i < results.size(); ++i) answers.push_back(std::move(results[i]));
+    return answers;
+}
+
 void PgConnection::begin() {
     beginPending_ = true;
     committed_ = false;
@@ -306,9 +321,7 @@ void PgConnection::rollbackQuietly() noexcept {
     if (result) PQclear(result);
 }
 
-bool PgConnection::isUri(std::string_view text) {
-    return text.rfind("postgresql://", 0) == 0 || text.rfind("postgres://", 0) == 0;
-}
+bool PgConnection::isUri(std::string_view text) { return PostgresBackend::isUri(text); }
 
 std::string PgConnection::describe(const std::string& uri) {
     char* error = nullptr;

@@ -87,6 +87,9 @@ public:
     // first statement, and the last statement may take COMMIT along (libpq's pipeline).
     void begin();
     PgResult execThenCommit(const char* sql, const PgParams& params);
+    // Several statements in one round trip, run one after another, each seeing what the
+    // ones before it committed or locked (a pending BEGIN goes first).
+    std::vector<PgResult> execTogether(const std::vector<std::pair<const char*, const PgParams*>>& steps);
     // Commits unless execThenCommit already did.
     void commit();
     // True from the moment COMMIT may have reached the server: a broken connection then

@@ -2,6 +2,7 @@
 // How one game service is set up: where it listens, where it keeps its accounts, and what
 // the update service offers. The game embeds it with the defaults and a database in the
 // player's data folder; velmora-server fills it from its command line.
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -22,12 +23,17 @@ struct ServerConfig {
     // Folder the download path serves package files from; empty serves none.
     std::string packagesDir;
     // Threads that serve connections; each serves many, so open sockets never use them up.
-    // 0 gives one per core the process may run on.
+    // 0 picks by the store and the cores the process may run on (GameServer::start).
     std::size_t threads = 0;
     // Open connections in all and from one address; a connection past either is closed
     // as soon as it is accepted.
     std::size_t maxConnections = 4096;
     std::size_t maxConnectionsPerAddress = 64;
+    // How long a connection may take over each step before it is closed: waiting between
+    // requests (keep-alive), sending a request's head, sending its body.
+    std::chrono::milliseconds idleTimeout{5000};
+    std::chrono::milliseconds headTimeout{5000};
+    std::chrono::milliseconds bodyTimeout{10000};
     // "buy gold" has no receipt on this wire: credit it only where the operator says that
     // unverified payments are accepted (the embedded service of a single player does).
     bool acceptUnverifiedPayments = false;

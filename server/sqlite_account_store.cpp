@@ -5,6 +5,7 @@
 
 #include "server/game_rules.h"
 #include "server/ledger_writer.h"
+#include "server/sqlite_commit_group.h"
 #include "server/sqlite_connection.h"
 #include "server/sqlite_file_guard.h"
 #include "server/sqlite_schema.h"
@@ -118,6 +119,7 @@ SqliteAccountStore::SqliteAccountStore(std::string path)
     SqliteFileGuard::verify(*writer_, path_);
     SqliteSchema::create(*writer_);
     writer_->exec("PRAGMA wal_autocheckpoint=0");
+    commits_ = std::make_unique<SqliteCommitGroup>(*writer_);
     checkpointer_ = std::thread([this] { runCheckpoints(); });
 }
 
@@ -169,46 +171,44 @@ void SqliteAccountStore::returnReader(std::unique_ptr<SqliteConnection> connecti
 }
 
 LoginResult SqliteAccountStore::login(std::string_view loginKey, std::string_view tokenDigest, int64_t nowMs) {
-    std::lock_guard<std::mutex> lock(writerMutex_);
-    SqliteConnection& db = *writer_;
-    SqliteTransaction transaction(db);
     LoginResult result;
-    {
-        SqliteQuery find = db.query("SELECT uid FROM login_keys WHERE login_key = ?");
-        find.bind(1, loginKey);
-        if (find.step()) result.uid = find.int64(0);
-    }
-    if (result.uid == 0) {
-        SqliteQuery open = db.query(
-            "INSERT INTO accounts (token_digest, coin, power, power_time_ms, level, created_ms, collect_time_ms) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?)");
-        open.bind(1, tokenDigest).bind(2, GameRules::kStartCoin).bind(3, GameRules::kStartPower);
-        open.bind(4, nowMs).bind(5, GameRules::kMinLevel).bind(6, nowMs).bind(7, nowMs);
-        open.runChanging(1, "the new account");
-        result.uid = db.lastInsertId();
-        result.created = true;
-        SqliteQuery key = db.query("INSERT INTO login_keys (login_key, uid, created_ms) VALUES (?, ?, ?)");
-        key.bind(1, loginKey).bind(2, result.uid).bind(3, nowMs);
-        key.runChanging(1, "the new login key");
-        // The opening balances are ledger rows too, so every balance is its ledger's sum.
-        AccountState empty;
-        empty.uid = result.uid;
-        empty.level = 0;
-        AccountState opened = empty;
-        opened.coin = GameRules::kStartCoin;
-        opened.power = GameRules::kStartPower;
-        opened.level = GameRules::kMinLevel;
-        LedgerWriter::write(db, LedgerContext{kLoginPath, kOpeningRemark, "", nowMs}, empty, opened);
-    } else {
-        SqliteQuery update = db.query("UPDATE accounts SET token_digest = ? WHERE uid = ?");
-        update.bind(1, tokenDigest).bind(2, result.uid);
-        // A token that was not stored must never be handed out.
-        update.runChanging(1, "the token update");
-    }
-    SqliteQuery prune = db.query("DELETE FROM applied_requests WHERE uid = ? AND time_ms < ?");
-    prune.bind(1, result.uid).bind(2, nowMs - kRequestIdRetentionMs);
-    prune.run();
-    transaction.commit();
+    commits_->run([&](SqliteConnection& db) {
+        {
+            SqliteQuery find = db.query("SELECT uid FROM login_keys WHERE login_key = ?");
+            find.bind(1, loginKey);
+            if (find.step()) result.uid = find.int64(0);
+        }
+        if (result.uid == 0) {
+            SqliteQuery open = db.query(
+                "INSERT INTO accounts (token_digest, coin, power, power_time_ms, level, created_ms, collect_time_ms) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?)");
+            open.bind(1, tokenDigest).bind(2, GameRules::kStartCoin).bind(3, GameRules::kStartPower);
+            open.bind(4, nowMs).bind(5, GameRules::kMinLevel).bind(6, nowMs).bind(7, nowMs);
+            open.runChanging(1, "the new account");
+            result.uid = db.lastInsertId();
+            result.created = true;
+            SqliteQuery key = db.query("INSERT INTO login_keys (login_key, uid, created_ms) VALUES (?, ?, ?)");
+            key.bind(1, loginKey).bind(2, result.uid).bind(3, nowMs);
+            key.runChanging(1, "the new login key");
+            // The opening balances are ledger rows too, so every balance is its ledger's sum.
+            AccountState empty;
+            empty.uid = result.uid;
+            empty.level = 0;
+            AccountState opened = empty;
+            opened.coin = GameRules::kStartCoin;
+            opened.power = GameRules::kStartPower;
+            opened.level = GameRules::kMinLevel;
+            LedgerWriter::write(db, LedgerContext{kLoginPath, kOpeningRemark, "", nowMs}, empty, opened);
+        } else {
+            SqliteQuery update = db.query("UPDATE accounts SET token_digest = ? WHERE uid = ?");
+            update.bind(1, tokenDigest).bind(2, result.uid);
+            // A token that was not stored must never be handed out.
+            update.runChanging(1, "the token update");
+        }
+        SqliteQuery prune = db.query("DELETE FROM applied_requests WHERE uid = ? AND time_ms < ?");
+        prune.bind(1, result.uid).bind(2, nowMs - kRequestIdRetentionMs);
+        prune.run();
+    });
     return result;
 }
 
@@ -226,25 +226,30 @@ std::optional<AccountState> SqliteAccountStore::load(int64_t uid) {
 }
 
 BindResult SqliteAccountStore::bindKey(int64_t uid, std::string_view loginKey, int64_t nowMs) {
-    std::lock_guard<std::mutex> lock(writerMutex_);
-    SqliteConnection& db = *writer_;
-    SqliteTransaction transaction(db);
-    {
-        SqliteQuery find = db.query("SELECT uid FROM login_keys WHERE login_key = ?");
-        find.bind(1, loginKey);
-        if (find.step()) return find.int64(0) == uid ? BindResult::AlreadyThisAccount : BindResult::TakenByAnother;
-    }
-    SqliteQuery key = db.query("INSERT INTO login_keys (login_key, uid, created_ms) VALUES (?, ?, ?)");
-    key.bind(1, loginKey).bind(2, uid).bind(3, nowMs);
-    key.runChanging(1, "the bound login key");
-    transaction.commit();
-    return BindResult::Bound;
+    BindResult result = BindResult::Bound;
+    commits_->run([&](SqliteConnection& db) {
+        {
+            SqliteQuery find = db.query("SELECT uid FROM login_keys WHERE login_key = ?");
+            find.bind(1, loginKey);
+            if (find.step()) {
+                result = find.int64(0) == uid ? BindResult::AlreadyThisAccount : BindResult::TakenByAnother;
+                return;
+            }
+        }
+        SqliteQuery key = db.query("INSERT INTO login_keys (login_key, uid, created_ms) VALUES (?, ?, ?)");
+        key.bind(1, loginKey).bind(2, uid).bind(3, nowMs);
+        key.runChanging(1, "the bound login key");
+    });
+    return result;
 }
 
 ApiAnswer SqliteAccountStore::change(const ChangeRequest& request, const AccountRule& rule) {
-    std::lock_guard<std::mutex> lock(writerMutex_);
-    SqliteConnection& db = *writer_;
-    SqliteTransaction transaction(db);
+    ApiAnswer answer;
+    commits_->run([&](SqliteConnection& db) { answer = changeIn(db, request, rule); });
+    return answer;
+}
+
+ApiAnswer SqliteAccountStore::changeIn(SqliteConnection& db, const ChangeRequest& request, const AccountRule& rule) {
     if (!request.requestId.empty()) {
         SqliteQuery seen = db.query("SELECT path, status, answer FROM applied_requests WHERE uid = ? AND request_id = ?");
         seen.bind(1, request.uid).bind(2, request.requestId);
@@ -267,7 +272,7 @@ ApiAnswer SqliteAccountStore::change(const ChangeRequest& request, const Account
     refilled.powerTimeMs = view.powerTimeMs;
     AccountState changed = refilled;
     RuleOutcome outcome = rule(changed);
-    if (!outcome.apply) return outcome.answer;  // the transaction rolls back: nothing changes
+    if (!outcome.apply) return outcome.answer;  // nothing was written
 
     LedgerWriter::write(db, LedgerContext{request.path, kRefillRemark, request.requestId, request.nowMs}, *stored,
                         refilled);
@@ -281,23 +286,24 @@ ApiAnswer SqliteAccountStore::change(const ChangeRequest& request, const Account
         remember.bind(4, outcome.answer.status).bind(5, outcome.answer.body.dump()).bind(6, request.nowMs);
         remember.runChanging(1, "the applied request id");
     }
-    transaction.commit();
     return outcome.answer;
 }
 
 void SqliteAccountStore::appendLoginLog(int64_t nowMs, const std::string& fieldsJson) {
-    std::lock_guard<std::mutex> lock(writerMutex_);
-    SqliteQuery q = writer_->query("INSERT INTO login_log (time_ms, fields) VALUES (?, ?)");
-    q.bind(1, nowMs).bind(2, fieldsJson);
-    q.runChanging(1, "the login log row");
+    commits_->run([&](SqliteConnection& db) {
+        SqliteQuery q = db.query("INSERT INTO login_log (time_ms, fields) VALUES (?, ?)");
+        q.bind(1, nowMs).bind(2, fieldsJson);
+        q.runChanging(1, "the login log row");
+    });
 }
 
 void SqliteAccountStore::appendSuggestion(int64_t nowMs, int64_t star, std::string_view text,
                                           const std::string& fieldsJson) {
-    std::lock_guard<std::mutex> lock(writerMutex_);
-    SqliteQuery q = writer_->query("INSERT INTO suggestions (time_ms, star, suggest, fields) VALUES (?, ?, ?, ?)");
-    q.bind(1, nowMs).bind(2, star).bind(3, text).bind(4, fieldsJson);
-    q.runChanging(1, "the suggestion row");
+    commits_->run([&](SqliteConnection& db) {
+        SqliteQuery q = db.query("INSERT INTO suggestions (time_ms, star, suggest, fields) VALUES (?, ?, ?, ?)");
+        q.bind(1, nowMs).bind(2, star).bind(3, text).bind(4, fieldsJson);
+        q.runChanging(1, "the suggestion row");
+    });
 }
 
 }  // namespace velmora::server

@@ -1,7 +1,8 @@
 #pragma once
 // The account store on one SQLite file in WAL mode. Reads run in parallel on pooled
-// connections; every change goes through the one writer connection, one at a time, so
-// writers never fight over the lock and a change is one BEGIN IMMEDIATE transaction.
+// connections; every change goes through the one writer connection, so writers never fight
+// over the lock. Changes that arrive together share one transaction (SqliteCommitGroup),
+// each in a savepoint of its own, and each is answered only once that transaction committed.
 // A background thread checkpoints the log once a second instead of the writer doing it.
 #include <condition_variable>
 #include <memory>
@@ -14,6 +15,7 @@
 
 namespace velmora::server {
 
+class SqliteCommitGroup;
 class SqliteConnection;
 
 class SqliteAccountStore : public AccountStore {
@@ -32,13 +34,14 @@ public:
 
 private:
     class ReaderLease;
+    ApiAnswer changeIn(SqliteConnection& db, const ChangeRequest& request, const AccountRule& rule);
     std::unique_ptr<SqliteConnection> takeReader();
     void runCheckpoints();
     void returnReader(std::unique_ptr<SqliteConnection> connection);
 
     std::string path_;
-    std::mutex writerMutex_;
     std::unique_ptr<SqliteConnection> writer_;
+    std::unique_ptr<SqliteCommitGroup> commits_;
     std::mutex readersMutex_;
     std::vector<std::unique_ptr<SqliteConnection>> readers_;
     // Moves the write-ahead log into the database file off the writer's path, so the

@@ -60,6 +60,8 @@ public:
     int64_t lastInsertId() const;
     // Rows changed by the last INSERT, UPDATE or DELETE.
     int64_t changes() const;
+    // Whether a transaction is open on this connection.
+    bool inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
     [[noreturn]] void fail(const char* what) const;
 
 private:

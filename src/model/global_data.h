@@ -18,6 +18,19 @@
 
 namespace velmora {
 
+// A paid package whose credit is still owed (see profile_keys::kOwedPackageGold).
+struct OwedPackageCredit {
+    int gold = 0;
+    std::string requestId;
+};
+
+// A sign-in claim whose answer has not come (see profile_keys::kUnansweredSignDay).
+struct UnansweredSignClaim {
+    int64_t sentAt = 0;  // seconds, the game's clock
+    int day = 0;
+    std::string requestId;
+};
+
 class GlobalData {
 public:
     // Writes the first-run profile when the store has none, loads the profile and the
@@ -73,6 +86,14 @@ public:
     void saveTestUrl(const std::string& url);
     void saveEntryTime();
     bool isShowSignLayer() const;
+    // Kept in the store at once: a paid package's credit outlives a lost answer, a closed
+    // screen and a quit, until the service answers it.
+    std::optional<OwedPackageCredit> owedPackageCredit() const;
+    void saveOwedPackageCredit(const OwedPackageCredit& owed);
+    void clearOwedPackageCredit();
+    std::optional<UnansweredSignClaim> unansweredSignClaim() const;
+    void saveUnansweredSignClaim(const UnansweredSignClaim& claim);
+    void clearUnansweredSignClaim();
     void setIsShowSignLayer(bool value);
 
     // ---- the battle being played

@@ -129,6 +129,27 @@ void GlobalData::saveEntryTime() {
     store_.flush();
 }
 
+std::optional<OwedPackageCredit> GlobalData::owedPackageCredit() const {
+    const int64_t gold = store_.getInt(k::kOwedPackageGold, 0);
+    std::string id = store_.getString(k::kOwedPackageRequestId);
+    // Cleared, or never written whole: nothing is owed.
+    if (gold <= 0 || id.empty()) return std::nullopt;
+    return OwedPackageCredit{static_cast<int>(gold), std::move(id)};
+}
+
+void GlobalData::saveOwedPackageCredit(const OwedPackageCredit& owed) {
+    store_.setString(k::kOwedPackageRequestId, owed.requestId);
+    store_.setInt(k::kOwedPackageGold, owed.gold);
+    if (!store_.flush()) log::warn("the owed package credit cannot be saved; it is kept for this run only");
+}
+
+void GlobalData::clearOwedPackageCredit() {
+    if (!store_.has(k::kOwedPackageGold)) return;
+    store_.setInt(k::kOwedPackageGold, 0);
+    store_.setString(k::kOwedPackageRequestId, "");
+    store_.flush();
+}
+
 bool GlobalData::isShowSignLayer() const { return g_isShowSignLayer; }
 void GlobalData::setIsShowSignLayer(bool value) { g_isShowSignLayer = value; }
 

@@ -61,6 +61,26 @@ void GlobalData::signCurDay() {
     saveSignData();
 }
 
+std::optional<UnansweredSignClaim> GlobalData::unansweredSignClaim() const {
+    std::string id = store_.getString(k::kUnansweredSignRequestId);
+    if (id.empty()) return std::nullopt;
+    return UnansweredSignClaim{store_.getInt(k::kUnansweredSignSentAt, 0),
+                               static_cast<int>(store_.getInt(k::kUnansweredSignDay, 0)), std::move(id)};
+}
+
+void GlobalData::saveUnansweredSignClaim(const UnansweredSignClaim& claim) {
+    store_.setInt(k::kUnansweredSignSentAt, claim.sentAt);
+    store_.setInt(k::kUnansweredSignDay, claim.day);
+    store_.setString(k::kUnansweredSignRequestId, claim.requestId);
+    store_.flush();
+}
+
+void GlobalData::clearUnansweredSignClaim() {
+    if (store_.getString(k::kUnansweredSignRequestId).empty()) return;
+    store_.setString(k::kUnansweredSignRequestId, "");
+    store_.flush();
+}
+
 int GlobalData::getDayPass(int64_t now, int64_t earlier) const { return signDayPass(clock_, now, earlier); }
 
 }  // namespace velmora

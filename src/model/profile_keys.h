@@ -22,6 +22,19 @@ inline constexpr const char* kGoldAddTime = "g_goldAddTime";
 inline constexpr const char* kGoldGotCount = "g_goldGotCount";
 inline constexpr const char* kLastEntryTime = "g_lastEntryTime";
 
+// A gold package the host was paid for whose credit the game service has not answered
+// yet: its gold and the X-Request-Id it went out under, so a later start sends the very
+// same credit again and the service counts it once.
+inline constexpr const char* kOwedPackageGold = "owedPackageGold";
+inline constexpr const char* kOwedPackageRequestId = "owedPackageRequestId";
+
+// A sign-in claim sent whose answer never came (the game was closed while it was out): when
+// it was sent, the day of the cycle, and the claim's X-Request-Id. The same claim
+// goes again under that id, so a lost answer is never credited twice.
+inline constexpr const char* kUnansweredSignSentAt = "unansweredSignSentAt";
+inline constexpr const char* kUnansweredSignDay = "unansweredSignDay";
+inline constexpr const char* kUnansweredSignRequestId = "unansweredSignRequestId";
+
 // The sign-in calendar; the day states are "day_1" to "day_7".
 inline constexpr const char* kSignStartDay = "signStartDay";
 inline constexpr const char* kCurSignDay = "curSignDay";

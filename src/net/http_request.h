@@ -90,6 +90,10 @@ public:
     void startBuyPropRequest(const std::string& item, int price, int num, HttpCallback callback,
                              bool isRetry = false);
     void startAddGoldRequest(int gold, const std::string& remark, HttpCallback callback, bool isRetry = false);
+    // The same credit as an earlier instance sent under requestId (kept in the profile
+    // across a quit): the service answers it as the first time, or applies it once.
+    void resumeAddGoldRequest(int gold, const std::string& remark, const std::string& requestId,
+                              HttpCallback callback);
     // The body is always "5", the stamina one game costs, whatever amount is passed.
     void startSubPhyRequest(int amount, HttpCallback callback, bool isRetry = false);
     void startAddPhyRequest(int amount, const std::string& remark, HttpCallback callback, bool isRetry = false);
@@ -145,6 +149,8 @@ private:
     static bool answered(const HttpResponse& response);
     // Counts a retry and runs again(), or tells that the retries are spent.
     bool retry(void (HttpRequest::*again)());
+    // A paid package's credit kept in the profile under this request's id is answered.
+    void settleOwedPackage();
     // Takes the callback and names the operation for the log.
     void begin(const char* operation, HttpCallback done);
     void finish(const HttpResult& result);

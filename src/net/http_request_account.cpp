@@ -102,6 +102,15 @@ void HttpRequest::startAddGoldRequest(int gold, const std::string& remark, HttpC
     addGoldAttempt();
 }
 
+void HttpRequest::resumeAddGoldRequest(int gold, const std::string& remark, const std::string& requestId,
+                                       HttpCallback done) {
+    begin("startAddGoldRequest", std::move(done));
+    postData_ = jsonText({{"price", gold}, {"remark", remark}});
+    requestId_ = requestId;
+    retryCount_ = 0;
+    addGoldAttempt();
+}
+
 void HttpRequest::addGoldAttempt() {
     Wire wire = accountPost(net_path::kRechargeCoin);
     note("startAddGoldRequest url=", wire.logUrl);
@@ -114,12 +123,24 @@ void HttpRequest::onAddGoldAnswer(const HttpResponse& response) {
     std::optional<nlohmann::json> answer;
     if (answered(response)) answer = net::decodeObject(response.body);
     if (!answer || net::codeOf(*answer) != kServiceCodeOk) {
-        if (!retry(&HttpRequest::addGoldAttempt)) finishFailed();
+        if (retry(&HttpRequest::addGoldAttempt)) return;
+        // Refused to the last try (a refusing code, or 400/403: the request itself is
+        // refused, not the way to the service): the service has decided, and a paid package
+        // it refused is no longer owed; sending it again meets the same refusal.
+        if (answer || response.status == kHttpBadRequest || response.status == kHttpForbidden) settleOwedPackage();
+        finishFailed();
         return;
     }
     const std::optional<int> gold = dataOf(*answer);
     if (gold) profile().savePlayerGold(*gold);
+    settleOwedPackage();
     finish(success(kServiceCodeOk, gold));
+}
+
+void HttpRequest::settleOwedPackage() {
+    // Whoever still looks: the credit is settled when its own request is answered.
+    const std::optional<OwedPackageCredit> owed = profile().owedPackageCredit();
+    if (owed && owed->requestId == requestId_) profile().clearOwedPackageCredit();
 }
 
 // ---- spend stamina

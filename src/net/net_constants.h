@@ -31,6 +31,9 @@ inline constexpr int kServiceCodeNoUpdate = 305;   // what the update check repo
 // HTTP statuses that count as an answer.
 inline constexpr int kHttpAnsweredFirst = 200;
 inline constexpr int kHttpAnsweredLast = 206;
+// The service refuses the request itself (malformed, or not what the game may ask).
+inline constexpr int kHttpBadRequest = 400;
+inline constexpr int kHttpForbidden = 403;
 
 namespace net_path {
 inline constexpr const char* kLogin = "/qeno/game/api/autoLogin";

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <set>
 
+#include "platform/line_breaks.h"
 #include "platform/log.h"
 
 namespace velmora {
@@ -99,9 +100,19 @@ TTF_Font* FontCache::face(const std::string& path, int size, int outline) {
 
 SDL_Surface* FontCache::render(const std::string& rawText, const TextStyle& style) {
     if (rawText.empty()) return nullptr;
-    const std::string text = tabsAsBlanks(rawText);
+    std::string text = tabsAsBlanks(rawText);
     TTF_Font* fill = face(style.fontPath, style.size);
     if (fill == nullptr) return nullptr;
+    if (style.wrapWidth > 0) {
+        // The breaks are chosen here, measured in the widest face drawn (the outline's), so
+        // the font library only follows them and the fill and its rim break alike.
+        TTF_Font* widest = style.outline > 0 ? face(style.fontPath, style.size, style.outline) : fill;
+        if (widest == nullptr) widest = fill;
+        text = breakLines(text, style.wrapWidth, [widest](const std::string& piece) {
+            int w = 0, h = 0;
+            return TTF_SizeUTF8(widest, piece.c_str(), &w, &h) == 0 ? w : 0;
+        });
+    }
     SDL_Surface* body = renderLines(fill, text, style.color, style.wrapWidth, style.align);
     if (body == nullptr) return nullptr;
 

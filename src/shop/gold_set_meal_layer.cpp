@@ -46,6 +46,17 @@ std::shared_ptr<GoldSetMealLayer> GoldSetMealLayer::createLayer(GoldSetMealOutco
     setup.waitingZOrder = kDialogZOrder;
     setup.retryZOrder = kDialogZOrder;
     layer->flow_ = RequestFlow::create(layer.get(), std::move(setup));
+    // A package paid for in an earlier visit (or run) whose gold never came: the screen opens
+    // on it, and centre sends that credit again before any new payment.
+    layer->owedFromEarlier_ = globalData->owedPackageCredit();
+    if (layer->owedFromEarlier_) {
+        const auto& counts = GOLDSETMEAL_GOLD_COUNT;
+        const auto it = std::find(counts.begin(), counts.end(), layer->owedFromEarlier_->gold);
+        if (it != counts.end()) {
+            layer->focusIndex_ = static_cast<int>(it - counts.begin());
+            for (int i = 0; i < GOLDSETMEAL_TAG_MAX; ++i) layer->cards_[i]->setFocus(i == layer->focusIndex_);
+        }
+    }
     return layer;
 }
 
@@ -128,6 +139,10 @@ void GoldSetMealLayer::buyFocused() {
         flow_->resendDeclined();
         return;
     }
+    if (owedFromEarlier_) {
+        resendOwedFromEarlier();
+        return;
+    }
     PayUtil& pay = PayUtil::getInstance();
     if (!pay.onHost()) {
         // No payment service on the desktop: the package counts as paid.
@@ -154,14 +169,34 @@ void GoldSetMealLayer::buyGoldRetCallBack(const std::string& result) {
 
 void GoldSetMealLayer::startSynGold(int gold) {
     uncreditedIndex_ = focusIndex_;
-    // The client stores the confirmed gold (savePlayerGold), whoever still looks.
+    // The client stores the confirmed gold (savePlayerGold) and settles the owed credit,
+    // whoever still looks. Until then the credit is kept in the profile under its request
+    // id, so neither Back nor a quit loses a package the host was paid for.
     flow_->send(
         "gold credit",
-        [gold](HttpRequest& r, HttpCallback done, bool again) { r.startAddGoldRequest(gold, kRemark, done, again); },
+        [gold](HttpRequest& r, HttpCallback done, bool again) {
+            r.startAddGoldRequest(gold, kRemark, done, again);
+            if (!again) globalData->saveOwedPackageCredit({gold, r.requestId()});
+        },
         [this](const HttpResult& r) { creditAnswered(r.data.has_value()); });
 }
 
-void GoldSetMealLayer::creditAnswered(bool ok) {
+void GoldSetMealLayer::resendOwedFromEarlier() {
+    const OwedPackageCredit owed = *owedFromEarlier_;
+    owedFromEarlier_.reset();
+    const auto& counts = GOLDSETMEAL_GOLD_COUNT;
+    const auto it = std::find(counts.begin(), counts.end(), owed.gold);
+    uncreditedIndex_ = it != counts.end() ? static_cast<int>(it - counts.begin()) : focusIndex_;
+    flow_->send(
+        "owed gold credit",
+        [owed](HttpRequest& r, HttpCallback done, bool again) {
+            if (again) r.startAddGoldRequest(owed.gold, kRemark, done, true);
+            else r.resumeAddGoldRequest(owed.gold, kRemark, owed.requestId, done);
+        },
+        [this, gold = owed.gold](const HttpResult& r) { creditAnswered(r.data.has_value(), gold); });
+}
+
+void GoldSetMealLayer::creditAnswered(bool ok, std::optional<int> gold) {
     if (!ok) {
         showMessage(kCreditFailed);
         return;
@@ -169,7 +204,7 @@ void GoldSetMealLayer::creditAnswered(bool ok) {
     const int index = uncreditedIndex_;
     uncreditedIndex_ = -1;
     closing_ = true;
-    showDialog(DialogLayer::createBuyGoldSuccess(GOLDSETMEAL_GOLD_COUNT[index], nullptr));
+    showDialog(DialogLayer::createBuyGoldSuccess(gold.value_or(GOLDSETMEAL_GOLD_COUNT[index]), nullptr));
     DataPoint(activeHostBridge()).uploadAnalysisThreePara(kEventResult, 3, index + 1);
     scheduleOnce([this](float) { closeLayer(GOLDSETMEAL_EVENT_BUY_SUCCESS); }, kSuccessSeconds, kSuccessKey);
 }

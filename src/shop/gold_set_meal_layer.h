@@ -6,8 +6,10 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "engine/layer.h"
+#include "model/global_data.h"
 #include "platform/answer_owner.h"
 #include "platform/key_code.h"
 
@@ -62,7 +64,8 @@ private:
     void showMessage(const char* text);
     void showDialog(std::shared_ptr<DialogLayer> box);
     void removeDialog();
-    void creditAnswered(bool ok);
+    void creditAnswered(bool ok, std::optional<int> gold = std::nullopt);
+    void resendOwedFromEarlier();
     bool onTouchBegan(const Touch& touch);
 
     GoldSetMealOutcome outcome_;
@@ -76,6 +79,8 @@ private:
     // answer never makes the player pay twice for one package.
     std::shared_ptr<RequestFlow> flow_;
     int uncreditedIndex_ = -1;
+    // A credit owed from an earlier visit or run (kept in the profile), until centre sends it.
+    std::optional<OwedPackageCredit> owedFromEarlier_;
     bool closing_ = false;
     // Calls off the host's payment answer when the screen closes.
     AnswerTicket payment_;

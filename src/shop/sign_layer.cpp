@@ -1,5 +1,7 @@
 #include "shop/sign_layer.h"
 
+#include <optional>
+
 #include "dialogs/request_flow.h"
 #include "dialogs/screen_area.h"
 #include "engine/layer_color.h"
@@ -107,11 +109,22 @@ void SignLayer::startGetSignGold(int gold) {
     // A claim of today left unanswered is sent again as it was (same body and request id);
     // the service may have credited it already and then applies it only once.
     std::shared_ptr<HttpRequest> again = unanswered_ && unansweredDay_ == day ? unanswered_ : nullptr;
+    // So is today's claim of an earlier run that was closed while the claim was out.
+    std::optional<UnansweredSignClaim> earlier = globalData ? globalData->unansweredSignClaim() : std::nullopt;
+    const int64_t now = globalData ? globalData->clock().nowSeconds() : 0;
+    if (earlier && (earlier->day != day || globalData->getDayPass(now, earlier->sentAt) != 0)) earlier.reset();
     flow_->send(
         "sign add",
-        [gold, again](HttpRequest& r, HttpCallback done, bool isRetry) {
-            if (again) again->startAddGoldRequest(gold, kSignRemark, std::move(done), true);
-            else r.startAddGoldRequest(gold, kSignRemark, std::move(done), isRetry);
+        [gold, again, earlier, now, day](HttpRequest& r, HttpCallback done, bool isRetry) {
+            if (again) {
+                again->startAddGoldRequest(gold, kSignRemark, std::move(done), true);
+            } else if (earlier && !isRetry) {
+                r.resumeAddGoldRequest(gold, kSignRemark, earlier->requestId, std::move(done));
+            } else {
+                r.startAddGoldRequest(gold, kSignRemark, std::move(done), isRetry);
+                // Kept until the answer comes, so a quit meanwhile does not claim twice.
+                if (!isRetry && globalData) globalData->saveUnansweredSignClaim({now, day, r.requestId()});
+            }
         },
         [weak, gold, goldBefore](const HttpResult&) {
             if (auto self = weak.lock()) self->onClaimed(gold, goldBefore);
@@ -127,6 +140,7 @@ void SignLayer::startGetSignGold(int gold) {
 void SignLayer::onClaimed(int gold, int goldBefore) {
     goldBefore_ = goldBefore;
     unanswered_.reset();
+    if (globalData) globalData->clearUnansweredSignClaim();
     // HttpRequest has already stored the service's gold. Today is claimed from here on,
     // whatever happens to the screen.
     const int day = g_curSignDay;

@@ -472,6 +472,57 @@ TEST(BattleEnd, APackageCreditWhoseAnswerWasLostIsCountedOnceWhenSentAgain) {
     EXPECT_EQ(credits, 1);
 }
 
+// Declined and then left with Back, a paid package's credit is not lost: the profile keeps
+// it under its request id, and the packages screen, opened again (as after a restart, it
+// reads the profile), sends that same credit before any new payment.
+TEST(BattleEnd, APaidPackageWhoseCreditWasLostStaysOwedAfterBackAndIsCreditedOnceLater) {
+    ServiceRun run(true, false);
+    GameLayer* layer = startBattle(run, 3);
+    ASSERT_NE(layer, nullptr);
+    const auto openPackages = [&] {
+        run.env().tapKey(KeyCode::Center);  // buy it?
+        run.env().tapKey(KeyCode::Center);  // 确定: too little gold
+        run.env().tapKey(KeyCode::Center);  // buy gold: the packages
+        return std::dynamic_pointer_cast<GoldSetMealLayer>(layer->shownMenu());
+    };
+    run.env().tapKey(KeyCode::Center);
+    run.env().tapKey(KeyCode::Right);  // sub-weapon 1, none in stock
+    auto packages = openPackages();
+    ASSERT_NE(packages, nullptr);
+    const std::string path = "/qeno/game/api/recharge/coin";
+    run.front().loseAnswers(path, 1 + HTTP_MAX_RETRY_COUNT);
+    run.env().tapKey(KeyCode::Right);   // the second package, 15000
+    run.env().tapKey(KeyCode::Center);  // off the host: paid at once, the credit goes out
+    ASSERT_TRUE(run.until([&] { return packages->credits().offeringRetry(); }));
+    run.env().tapKey(KeyCode::Back);  // not now
+    run.env().tapKey(KeyCode::Back);  // and away from the packages
+    ASSERT_NE(std::dynamic_pointer_cast<SuspendGameLayer>(layer->shownMenu()), nullptr);
+    const auto ids = run.front().idsTo(path);
+    ASSERT_FALSE(ids.empty());
+    KeyValueStore& store = run.env().store();
+    EXPECT_EQ(store.getInt(profile_keys::kOwedPackageGold, 0), 15000);
+    EXPECT_EQ(store.getString(profile_keys::kOwedPackageRequestId), ids.front());
+    EXPECT_EQ(globalData->getPlayerGold(), 60);
+
+    packages = openPackages();
+    ASSERT_NE(packages, nullptr);
+    EXPECT_EQ(packages->focusIndex(), 1);  // opens on the owed package
+    run.env().tapKey(KeyCode::Left);       // the focus moves, but the owed credit goes first
+    run.env().tapKey(KeyCode::Center);
+    ASSERT_TRUE(run.until([&] {
+        return std::dynamic_pointer_cast<SuspendGameLayer>(layer->shownMenu()) != nullptr;
+    }));
+    EXPECT_EQ(globalData->getPlayerGold(), 60 + 15000);
+    const auto all = run.front().idsTo(path);
+    ASSERT_EQ(all.size(), ids.size() + 1);
+    for (const auto& id : all) EXPECT_EQ(id, ids.front());
+    int credits = 0;
+    for (const auto& row : run.ledger("coin")) credits += row.remark == "buy gold";
+    EXPECT_EQ(credits, 1);
+    EXPECT_EQ(store.getInt(profile_keys::kOwedPackageGold, 0), 0);
+    EXPECT_EQ(store.getString(profile_keys::kOwedPackageRequestId), "");
+}
+
 TEST(BattleEnd, APracticeWinChangesNeitherTheStoredProfileNorTheAccount) {
     GameTestEnv::Options options;
     options.launch.battleLevel = 1;

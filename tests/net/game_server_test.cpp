@@ -78,6 +78,31 @@ protected:
     bool started_ = false;
 };
 
+// A paid package's credit kept in the profile is settled by its own request's answer: a
+// credit the service applies (once, however often it is resent under its id) and one it
+// refuses are both no longer owed; another request's answer leaves it owed.
+TEST_F(GameServiceTest, AnOwedPackageCreditIsSettledByTheAnswerToItsOwnRequestId) {
+    ASSERT_EQ(login().result, HTTP_REQUEST_SUCCESS);
+    auto resume = [this](int gold, const char* remark, const std::string& id) {
+        return one([=](HttpRequest& c, HttpCallback cb) { c.resumeAddGoldRequest(gold, remark, id, cb); });
+    };
+    profile->saveOwedPackageCredit({7000, "owed-package-1"});
+    EXPECT_EQ(one([](HttpRequest& c, HttpCallback cb) { c.startAddGoldRequest(800, "sign add", cb); }).data, 860);
+    ASSERT_TRUE(profile->owedPackageCredit().has_value());  // another request's answer
+
+    EXPECT_EQ(resume(7000, "buy gold", "owed-package-1").data, 7860);
+    EXPECT_FALSE(profile->owedPackageCredit().has_value());
+    profile->saveOwedPackageCredit({7000, "owed-package-1"});  // as if that answer had been lost
+    EXPECT_EQ(resume(7000, "buy gold", "owed-package-1").data, 7860);  // applied once
+    EXPECT_FALSE(profile->owedPackageCredit().has_value());
+
+    // A battle's reward with no battle behind it is refused to the last try.
+    profile->saveOwedPackageCredit({500, "owed-package-2"});
+    EXPECT_EQ(resume(500, "game pass", "owed-package-2").result, HTTP_REQUEST_FAILE);
+    EXPECT_FALSE(profile->owedPackageCredit().has_value());
+    EXPECT_EQ(profile->getPlayerGold(), 7860);
+}
+
 TEST_F(GameServiceTest, ALoginChainAndAPurchaseWorkAndTheTokenStaysOutOfTheLog) {
     ASSERT_EQ(login().result, HTTP_REQUEST_SUCCESS);
     const std::string token = profile->getToken();

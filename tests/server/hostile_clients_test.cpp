@@ -69,6 +69,36 @@ TEST_F(HostileClients, AHeadTrickledForeverIsCutOff) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, 9s);
 }
 
+// Shorter deadlines set by the operator are the ones kept, for each step of an exchange.
+TEST_F(HostileClients, ShorterDeadlinesAreHonoured) {
+    server.stop();
+    config.idleTimeout = 400ms;
+    config.headTimeout = 400ms;
+    config.bodyTimeout = 400ms;
+    ASSERT_TRUE(server.start(config));
+    struct Case {
+        const char* step;
+        std::string sent;
+    };
+    const std::vector<Case> cases = {
+        {"idle", ""},
+        {"head", "GET /brev/apk/api/update HTTP/1.1\r\nHost: x\r\n"},
+        {"body", "POST /qeno/game/api/user/info HTTP/1.1\r\nHost: x\r\nContent-Length: 100\r\n\r\nuid=1"},
+    };
+    for (const Case& c : cases) {
+        RawSocket socket(server.port());
+        ASSERT_TRUE(socket.connected()) << c.step;
+        auto started = std::chrono::steady_clock::now();
+        if (!c.sent.empty()) socket.send(c.sent);
+        // Well short of every default deadline (5 s and 10 s).
+        socket.readAll(3000ms);
+        auto took = std::chrono::steady_clock::now() - started;
+        EXPECT_TRUE(socket.closedByPeer()) << c.step;
+        EXPECT_GE(took, 300ms) << c.step << " closed before its deadline";
+        EXPECT_LT(took, 2500ms) << c.step;
+    }
+}
+
 TEST(ConnectionCaps, ConnectionsPastTheCapOfOneAddressAreClosedAtOnce) {
     TempFolder folder;
     ServerConfig config;
@@ -163,7 +193,21 @@ TEST_F(HostileClients, HeadNeverChangesAnything) {
     ASSERT_EQ(addCoin(s, 0, "game pass").code(), 200);
     auto head = client->Head(("/qeno/game/api/pass/save?num=2&" + s.auth()).c_str());
     ASSERT_TRUE(head);
-    EXPECT_NE(head->status, 200);
+    EXPECT_EQ(head->status, 405);
+    EXPECT_EQ(head->get_header_value("Allow"), "GET");
+    // A path the service has is told apart from one it does not, by what it takes.
+    struct Case {
+        const char* path;
+        int status;
+        const char* allow;
+    };
+    for (const Case& c : {Case{"/qeno/game/api/buy", 405, "POST"}, Case{"/qeno/game/api/user/info", 405, "POST"},
+                          Case{"/qeno/game/api/no/such/path", 404, ""}}) {
+        auto answer = client->Head((std::string(c.path) + "?" + s.auth()).c_str());
+        ASSERT_TRUE(answer) << c.path;
+        EXPECT_EQ(answer->status, c.status) << c.path;
+        EXPECT_EQ(answer->get_header_value("Allow"), c.allow) << c.path;
+    }
     EXPECT_EQ(get("/qeno/game/api/pass?" + s.auth()).data(), 1);
     // The won battle still raises the level once, by the game's own GET.
     EXPECT_EQ(passSave(s, 2).data(), 2);

@@ -1,7 +1,7 @@
 // Claiming the day on the sign-in screen against the real game service: the first start
 // claims day 1 (one "sign add" row of 800), a restart the same day cannot claim again, the
-// next day claims day 2 (1200); an answer lost on the way is retried and credited once; a
-// failure saves nothing; the screen stays while its claim is out.
+// next day claims day 2 (1200); an answer lost on the way is retried and credited once, also
+// across a quit; a failure saves nothing; the screen stays while its claim is out.
 #include <memory>
 #include <string>
 #include <vector>
@@ -168,6 +168,32 @@ TEST_F(SignClaim, AnAnswerLostThenCancelledIsSentAgainAsItWasByTheNextCentre) {
     for (const auto& request : sent) EXPECT_EQ(request.header("X-Request-Id"), sent[0].header("X-Request-Id"));
     EXPECT_EQ(globalData->getPlayerGold(), rows[0].balanceAfter);
     EXPECT_EQ(env_.store().getInt("day_1"), SIGN_STATE_SIGNED);
+}
+
+// The game closed while the claim was out (its answers lost on the way back): the next
+// start's claim of the same day goes under the same request id and is credited once.
+TEST_F(SignClaim, AClaimLeftUnansweredByAQuitIsSentAgainUnderItsIdAfterTheRestart) {
+    ASSERT_NO_FATAL_FAILURE(startLoggedIn());
+    auto sign = openSign();
+    faulty_.queue(kCoinPath, std::vector<Reply>(kAttempts, Reply::forwardThenDrop()));
+    faulty_.clearRequests();
+    ASSERT_NO_FATAL_FAILURE(claimAndWait(sign));
+    ASSERT_TRUE(sign->flow()->offeringRetry());
+    sign.reset();
+    setNow(env_.clock().nowSeconds() + 600);
+    ASSERT_NO_FATAL_FAILURE(restartLoggedIn());
+    EXPECT_EQ(env_.store().getInt("day_1", SIGN_STATE_UNSIGNED), SIGN_STATE_UNSIGNED);
+    sign = openSign();
+    ASSERT_NO_FATAL_FAILURE(claimAndWait(sign));
+    ASSERT_NE(sign->successDialog(), nullptr);
+    const auto rows = goldRows("sign add");
+    ASSERT_EQ(rows.size(), 1u) << "credited once";
+    const auto sent = faulty_.requestsTo(kCoinPath);
+    ASSERT_EQ(sent.size(), static_cast<size_t>(kAttempts + 1));
+    for (const auto& request : sent) EXPECT_EQ(request.header("X-Request-Id"), sent[0].header("X-Request-Id"));
+    EXPECT_EQ(globalData->getPlayerGold(), rows[0].balanceAfter);
+    EXPECT_EQ(env_.store().getInt("day_1"), SIGN_STATE_SIGNED);
+    EXPECT_EQ(env_.store().getString("unansweredSignRequestId"), "") << "settled";
 }
 
 TEST_F(SignClaim, AFailureSavesNothingAndCancelLeavesTodayToClaimLater) {

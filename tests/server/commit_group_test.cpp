@@ -1,0 +1,108 @@
+// Changes that wait for the SQLite writer together share one commit: one that fails is
+// rolled back alone, and every caller returns only once its change is committed.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "server/sqlite_commit_group.h"
+#include "server/sqlite_connection.h"
+#include "server_fixture.h"
+
+namespace velmora::server::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+int64_t rowCount(SqliteConnection& db, int64_t id) {
+    SqliteQuery q = db.query("SELECT count(*) FROM moves WHERE id = ?");
+    q.bind(1, id);
+    q.step();
+    return q.int64(0);
+}
+
+TEST(CommitGroup, AFailedChangeInAGroupIsUndoneAloneAndTheOthersCommitTogether) {
+    TempFolder folder;
+    std::string path = (folder.path() / "group.db").string();
+    SqliteConnection writer(path);
+    writer.exec("CREATE TABLE moves (id INTEGER PRIMARY KEY, amount INTEGER NOT NULL CHECK (amount >= 0))");
+    SqliteCommitGroup group(writer);
+
+    // The first change holds the writer until the others are all queued behind it.
+    std::atomic<bool> entered{false}, release{false};
+    std::thread first([&] {
+        group.run([&](SqliteConnection& db) {
+            db.query("INSERT INTO moves (id, amount) VALUES (1, 5)").run();
+            entered = true;
+            while (!release) std::this_thread::sleep_for(1ms);
+        });
+    });
+    while (!entered) std::this_thread::sleep_for(1ms);
+    struct Case {
+        int64_t id;
+        int64_t amount;  // a negative amount breaks the table's check
+    };
+    const std::vector<Case> cases = {{2, 10}, {3, -1}, {4, 20}, {5, 30}};
+    std::vector<int> failed(cases.size(), 0);
+    std::vector<std::thread> others;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        others.emplace_back([&, i] {
+            try {
+                group.run([&](SqliteConnection& db) {
+                    // Two statements, so a failure in the second must undo the first as well.
+                    SqliteQuery note = db.query("INSERT INTO moves (id, amount) VALUES (?, 0)");
+                    note.bind(1, cases[i].id + 100);
+                    note.run();
+                    SqliteQuery q = db.query("INSERT INTO moves (id, amount) VALUES (?, ?)");
+                    q.bind(1, cases[i].id).bind(2, cases[i].amount);
+                    q.run();
+                });
+            } catch (const StoreError&) {
+                failed[i] = 1;
+            }
+        });
+    }
+    auto waitedFrom = std::chrono::steady_clock::now();
+    while (group.waiting() < cases.size() && std::chrono::steady_clock::now() - waitedFrom < 5s) {
+        std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_EQ(group.waiting(), cases.size()) << "the changes queue while the writer is busy";
+    release = true;
+    first.join();
+    for (std::thread& t : others) t.join();
+
+    EXPECT_EQ(group.commits(), 2u) << "the four queued changes share one commit";
+    SqliteConnection reader(path);
+    EXPECT_EQ(rowCount(reader, 1), 1);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        bool refused = cases[i].amount < 0;
+        EXPECT_EQ(failed[i], refused ? 1 : 0) << "change " << cases[i].id;
+        EXPECT_EQ(rowCount(reader, cases[i].id), refused ? 0 : 1) << "change " << cases[i].id;
+        EXPECT_EQ(rowCount(reader, cases[i].id + 100), refused ? 0 : 1) << "the first statement of " << cases[i].id;
+    }
+}
+
+TEST(CommitGroup, ACommitThatFailsIsTheChangesFaultAndLeavesTheWriterReady) {
+    TempFolder folder;
+    std::string path = (folder.path() / "group.db").string();
+    SqliteConnection writer(path);
+    // A deferred foreign key is checked at COMMIT: the change that breaks it fails the
+    // commit, and with it every change of the same transaction.
+    writer.exec("CREATE TABLE owners (id INTEGER PRIMARY KEY)");
+    writer.exec(
+        "CREATE TABLE moves (id INTEGER PRIMARY KEY, owner INTEGER REFERENCES owners (id) DEFERRABLE INITIALLY "
+        "DEFERRED)");
+    SqliteCommitGroup group(writer);
+    EXPECT_THROW(group.run([](SqliteConnection& db) { db.query("INSERT INTO moves (id, owner) VALUES (1, 9)").run(); }),
+                 StoreError);
+    SqliteConnection reader(path);
+    EXPECT_EQ(rowCount(reader, 1), 0);
+    EXPECT_FALSE(writer.inTransaction()) << "the writer is ready for the next group";
+    group.run([](SqliteConnection& db) { db.query("INSERT INTO moves (id, owner) VALUES (2, NULL)").run(); });
+    EXPECT_EQ(rowCount(reader, 2), 1);
+}
+
+}  // namespace
+}  // namespace velmora::server::testing
