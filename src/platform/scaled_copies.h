@@ -1,6 +1,6 @@
 #pragma once
 // Pictures drawn upright at a size other than their own (a background enlarged to a 4K
-// window or reduced to a 720p one), kept scaled to that size: SDL's software renderer
+// window, sprites reduced to a 720p one), kept scaled to that size: SDL's software renderer
 // copies (or blends) each frame's visible part as it is instead of scaling it again. A
 // picture always draws from its copy, from the first frame on, so what a frame shows never
 // depends on the frames before it (a replay draws the same pictures as the window did).
@@ -20,10 +20,9 @@ class ScaledCopies {
 public:
     // Smaller drawn sizes than this many pixels cost little to scale: no copy.
     static constexpr long long kMinPixels = 128 * 128;
-    // A blended picture gets a copy only when drawn with at least kBlendedEnlargement times
-    // its pixels or at most 1/kBlendedReduction of them: what a window's size does to
-    // every sprite (x4 in 4K, x0.44 in 720p), not what the game does to a few.
-    static constexpr long long kBlendedEnlargement = 3;
+    // A blended picture gets a copy only when drawn with at most 1/kBlendedReduction of
+    // its pixels: what a small window does to every sprite (x0.44 in 720p), not what the
+    // game does to a few.
     static constexpr long long kBlendedReduction = 2;
     // Sizes of one part of a picture kept at once.
     static constexpr int kSizesPerPicture = 3;

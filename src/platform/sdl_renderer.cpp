@@ -447,13 +447,12 @@ bool SdlRenderer::copyPrescaled(const Texture& texture, const SDL_Vertex* c) {
     if (drawn < ScaledCopies::kMinPixels || texture.sdlTexture() == nullptr) return false;
     // An opaque picture at full opacity is copied over what lies below: its copy shows the
     // very pixels scaling it would. A blended one is blended from its copy only where the
-    // window's size scales it a lot (a 4K window doubles both sides, a 720p one takes 2/3),
-    // never at the design size, where only sprites the game itself scales (and animates)
-    // differ from their pictures; SDL's blend of a copy may round a unit off its scaled one.
+    // window's size shrinks it a lot (a 720p window takes 2/3 of each side), never at the
+    // design size, where only sprites the game itself scales (and animates) differ from
+    // their pictures, nor enlarged, where copies would hold several times their pictures'
+    // memory. SDL's blend of a copy may round a unit off its scaled blend.
     const bool opaque = texture.isOpaque() && colour.a == 0xff;
-    const long long own = static_cast<long long>(src.w) * src.h;
-    if (!opaque && drawn < ScaledCopies::kBlendedEnlargement * own && drawn * ScaledCopies::kBlendedReduction > own)
-        return false;
+    if (!opaque && drawn * ScaledCopies::kBlendedReduction > static_cast<long long>(src.w) * src.h) return false;
     const SDL_Rect dst{static_cast<int>(std::lround(c[0].position.x)), static_cast<int>(std::lround(c[0].position.y)), w, h};
     const SDL_Rect area{0, 0, static_cast<int>(clipWidth_), static_cast<int>(clipHeight_)};
     SDL_Rect visible{};
