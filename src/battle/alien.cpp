@@ -1,6 +1,7 @@
 #include "battle/alien.h"
 
 #include "battle/alien_motion.h"
+#include "battle/alien_roster.h"
 #include "sound/sound_effects.h"
 #include "battle/item_sprite.h"
 #include "engine/actions.h"
@@ -70,6 +71,20 @@ void Alien::ctor(std::shared_ptr<AlienData> record) {
     // Timers run after every update of a step: the label shows the life of all the hits
     // of the step, text drawn once however many bullets struck.
     schedule([this](float) { flushLabel(); }, 0, kLabelKey);
+}
+
+Alien::~Alien() { alien_roster::changed(rosterLayer_); }
+
+void Alien::onEnter() {
+    Sprite::onEnter();
+    rosterLayer_ = getParent();
+    alien_roster::changed(rosterLayer_);
+}
+
+void Alien::onExit() {
+    alien_roster::changed(rosterLayer_);
+    alien_roster::changed(getParent());
+    Sprite::onExit();
 }
 
 const Rect& Alien::hitBox() const {

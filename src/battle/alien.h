@@ -31,8 +31,12 @@ public:
     static std::shared_ptr<Alien> createAlien(std::shared_ptr<AlienData> record);
     static std::shared_ptr<Alien> createAlien(const AlienData& record);
 
+    ~Alien() override;
     void update(float dt) override;
     void alienUpdate(float dt);
+    // Joining and leaving the scene keep the layer's list of aliens (alien_roster.h) true.
+    void onEnter() override;
+    void onExit() override;
 
     int getType() const { return m_alienData->aKind; }
     void underAttack(int damage);
@@ -102,6 +106,7 @@ private:
     mutable bool boxKnown_ = false;
     HoldGate m_alienSlowTimer{HoldGate::Mode::Restart};
     float scale = 1;
+    const Node* rosterLayer_ = nullptr;  // the layer whose list of aliens holds it
 };
 
 }  // namespace velmora::battle

@@ -9,6 +9,7 @@
 #include "battle/box_test.h"
 #include "battle/bullet_rules.h"
 #include "battle/alien.h"
+#include "battle/alien_roster.h"
 #include "model/global_data.h"
 
 namespace velmora::battle {
@@ -137,10 +138,7 @@ void Bullet::fighterLogic() {
     Node* layer = getParent();
     if (layer == nullptr) return;
     const Rect own = boundingBox();
-    for (const auto& child : layer->getChildren()) {
-        if (child->getTag() != ALIEN_TYPE) continue;
-        // Only aliens carry the alien tag.
-        auto* alien = static_cast<Alien*>(child.get());
+    for (Alien* alien : alien_roster::of(layer)) {
         if (!boxesMeet(own, alien->hitBox())) continue;
         const bool weaken = globalData->getBulletWeakenState();
         const int damage = BulletRules::weakened(BulletRules::baseDamage(kind_, globalData->getCurLevel()), weaken);
@@ -148,7 +146,7 @@ void Bullet::fighterLogic() {
         alien->underAttack(damage);
         alien->alienBeakBack(BulletRules::knockBack(push, alien->getPositionY(), getPositionY()));
         if (!BulletRules::staysAfterHit(kind_)) m_eCurState = BS_HIDE;
-        return;
+        return;  // the hit may have split the alien: the list is not walked on
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "battle/alien.h"
+#include "battle/alien_roster.h"
 #include "battle/battle_frames.h"
 #include "sound/sound_effects.h"
 #include "battle/craft_rules.h"
@@ -138,9 +139,7 @@ void MWeaponSprite::discoverRoundDragAline() {
     if (layer == nullptr) return;
     const Size size = getContentSize();
     const Point2 craft{getPositionX(), getPositionY()};
-    for (const auto& child : layer->getChildren()) {
-        if (child->getTag() != ALIEN_TYPE) continue;
-        const auto* alien = static_cast<const Alien*>(child.get());
+    for (const Alien* alien : alien_roster::of(layer)) {
         if (alien->getType() != AK_DRAG) continue;
         const Point2 at{alien->getPositionX(), alien->getPositionY()};
         // The last drag alien in reach decides.
@@ -157,9 +156,7 @@ void MWeaponSprite::fighterLogic() {
     const RectD craft{getPositionX(), getPositionY(), size.width, size.height};
     const Rect box = boundingBox();
     const double boxArea = static_cast<double>(box.size.width) * box.size.height;
-    for (const auto& child : layer->getChildren()) {
-        if (child->getTag() != ALIEN_TYPE) continue;
-        const auto* alien = static_cast<const Alien*>(child.get());
+    for (const Alien* alien : alien_roster::of(layer)) {
         if (alien->m_eCurState >= ALIEN_EXPLODE) continue;
         const Size own = alien->getContentSize();
         const RectD other{alien->getPositionX(), alien->getPositionY(), own.width, own.height};

@@ -23,11 +23,13 @@ constexpr float kStraight = 0.01f;
 constexpr float kSkewTolerance = 0.001f;
 // Texture coordinates this close count as the same row or column.
 constexpr float kUvTolerance = 1e-5f;
+// A texture coordinate this close to a texel's edge counts as on it.
+constexpr float kWholeTexel = 0.01f;
 // Pixels as RGBA bytes in memory: what the PNG writer takes without converting.
 constexpr Uint32 kPngPixelFormat = SDL_PIXELFORMAT_RGBA32;
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), scaled_(renderer) {
     vertices_.reserve(kReservedVertices);
     indices_.reserve(kReservedIndices);
     if (renderer_ != nullptr) {
@@ -48,6 +50,7 @@ void SdlRenderer::dropPending(const Texture& texture) {
 
 void SdlRenderer::detachTextures() {
     // The SDL renderer frees its textures with itself; ours keep their sizes only.
+    scaled_.clear();
     for (Texture* t : textures_) {
         dropPending(*t);
         if (t->sdl_ != nullptr) SDL_DestroyTexture(t->sdl_);
@@ -58,6 +61,7 @@ void SdlRenderer::detachTextures() {
 }
 
 void SdlRenderer::forget(Texture* texture) {
+    scaled_.forget(texture->serial());
     dropPending(*texture);
     textures_.erase(texture);
 }
@@ -128,6 +132,7 @@ void SdlRenderer::startDecoding(const Texture& texture, const std::vector<SDL_Re
 }
 
 void SdlRenderer::releasePixels(Texture& texture) {
+    scaled_.forget(texture.serial());
     dropPending(texture);
     if (texture.sdl_ != nullptr) SDL_DestroyTexture(texture.sdl_);
     texture.sdl_ = nullptr;
@@ -270,8 +275,38 @@ void SdlRenderer::beginFrame(SDL_Color clear) {
         hasViewport_ = viewportMixed_ = false;
         return;
     }
-    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderClear(renderer_);
+    clearLater();
+}
+
+void SdlRenderer::clearLater() {
+    clearPending_ = true;
+    coveredRows_.clear();
+}
+
+void SdlRenderer::settleClear() {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
+    if (coveredRows_.empty()) {
+        SDL_RenderClear(renderer_);
+        return;
+    }
+    // Only the rows no opaque copy has drawn yet; the clear covers the whole output.
+    std::sort(coveredRows_.begin(), coveredRows_.end());
+    const int width = outputWidth(), height = outputHeight();
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    int row = 0;
+    auto fillTo = [&](int end) {
+        if (end <= row) return;
+        const SDL_Rect band{0, row, width, end - row};
+        SDL_RenderFillRect(renderer_, &band);
+    };
+    for (const auto& [top, bottom] : coveredRows_) {
+        fillTo(top);
+        row = std::max(row, bottom);
+    }
+    fillTo(height);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderer::drawTriangles(const Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
@@ -287,9 +322,16 @@ void SdlRenderer::drawTriangles(const Texture* texture, const SDL_Vertex* vertic
 
 void SdlRenderer::drawNow(const Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
                           int indexCount) {
-    const bool turnedQuad = software_ && texture != nullptr && vertexCount == 4 && indexCount == 6 &&
-                            std::fabs(vertices[0].position.y - vertices[1].position.y) > kStraight &&
+    const bool softQuad = software_ && texture != nullptr && vertexCount == 4 && indexCount == 6;
+    const bool turnedQuad = softQuad && std::fabs(vertices[0].position.y - vertices[1].position.y) > kStraight &&
                             texture->sdlTexture() != nullptr;
+    if (softQuad && !turnedQuad && copyPrescaled(*texture, vertices)) {
+        current_.triangles += 2;
+        ++current_.batches;
+        batchTexture_ = nullptr;
+        return;
+    }
+    settleClear();
     if (turnedQuad) {
         flush();
         if (copyTurnedQuad(*texture, vertices)) {
@@ -438,6 +480,73 @@ bool SdlRenderer::copyClippedQuad(const Texture& texture, const SDL_Vertex* c) {
     return true;
 }
 
+bool SdlRenderer::copyPrescaled(const Texture& texture, const SDL_Vertex* c) {
+    // An upright, unmirrored quad in one colour.
+    if (std::fabs(c[0].position.y - c[1].position.y) > kStraight || std::fabs(c[3].position.y - c[2].position.y) > kStraight ||
+        std::fabs(c[0].position.x - c[3].position.x) > kStraight || std::fabs(c[1].position.x - c[2].position.x) > kStraight)
+        return false;
+    if (c[1].position.x <= c[0].position.x || c[3].position.y <= c[0].position.y) return false;
+    if (std::fabs(c[0].tex_coord.y - c[1].tex_coord.y) > kUvTolerance ||
+        std::fabs(c[0].tex_coord.x - c[3].tex_coord.x) > kUvTolerance || c[1].tex_coord.x <= c[0].tex_coord.x ||
+        c[3].tex_coord.y <= c[0].tex_coord.y)
+        return false;
+    const SDL_Color colour = c[0].color;
+    for (int i = 1; i < 4; ++i)
+        if (c[i].color.r != colour.r || c[i].color.g != colour.g || c[i].color.b != colour.b || c[i].color.a != colour.a)
+            return false;
+    // Whole texels only: the copy holds exactly that part of the picture.
+    const float tw = static_cast<float>(texture.width()), th = static_cast<float>(texture.height());
+    const float edges[4] = {c[0].tex_coord.x * tw, c[1].tex_coord.x * tw, c[0].tex_coord.y * th, c[3].tex_coord.y * th};
+    for (float e : edges)
+        if (std::fabs(e - std::round(e)) > kWholeTexel) return false;
+    const int sx = static_cast<int>(std::lround(edges[0])), sy = static_cast<int>(std::lround(edges[2]));
+    const SDL_Rect src{sx, sy, static_cast<int>(std::lround(edges[1])) - sx, static_cast<int>(std::lround(edges[3])) - sy};
+    const int w = static_cast<int>(std::lround(c[1].position.x - c[0].position.x));
+    const int h = static_cast<int>(std::lround(c[3].position.y - c[0].position.y));
+    if (src.w <= 0 || src.h <= 0 || (w == src.w && h == src.h)) return false;  // its own size: copied as it is
+    const long long drawn = static_cast<long long>(w) * h;
+    if (drawn < ScaledCopies::kMinPixels || texture.sdlTexture() == nullptr) return false;
+    // An opaque picture at full opacity is copied over what lies below: its copy shows the
+    // very pixels scaling it would. A blended one is blended from its copy only where the
+    // window's size shrinks it a lot (a 720p window takes 2/3 of each side), never at the
+    // design size, where only sprites the game itself scales (and animates) differ from
+    // their pictures, nor enlarged, where copies would hold several times their pictures'
+    // memory. SDL's blend of a copy may round a unit off its scaled blend.
+    const bool opaque = texture.isOpaque() && colour.a == 0xff;
+    if (!opaque && drawn * ScaledCopies::kBlendedReduction > static_cast<long long>(src.w) * src.h) return false;
+    const SDL_Rect dst{static_cast<int>(std::lround(c[0].position.x)), static_cast<int>(std::lround(c[0].position.y)), w, h};
+    const SDL_Rect area{0, 0, static_cast<int>(clipWidth_), static_cast<int>(clipHeight_)};
+    SDL_Rect visible{};
+    if (!SDL_IntersectRect(&dst, &area, &visible)) return true;  // nothing of it on screen
+    flush();  // what was queued before lies below it
+    // An opaque copy is made in the output's format, so copying it converts nothing.
+    const uint32_t format = opaque ? outputFormat() : static_cast<uint32_t>(SDL_PIXELFORMAT_ARGB8888);
+    SDL_Texture* copy = scaled_.copyOf(texture.serial(), texture.sdlTexture(), src, w, h, format);
+    if (copy == nullptr) return false;
+    // Rows an opaque copy spans whole need no clear; anything else is drawn over a clear.
+    if (opaque && clearPending_ && visible.x == 0 && visible.w >= outputWidth())
+        coveredRows_.emplace_back(visible.y, visible.y + visible.h);
+    else
+        settleClear();
+    const SDL_Rect part{visible.x - dst.x, visible.y - dst.y, visible.w, visible.h};
+    SDL_SetTextureBlendMode(copy, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(copy, colour.r, colour.g, colour.b);
+    SDL_SetTextureAlphaMod(copy, colour.a);
+    SDL_RenderCopy(renderer_, copy, &part, &visible);
+    return true;
+}
+
+uint32_t SdlRenderer::outputFormat() const {
+    Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
+    if (SDL_Texture* target = SDL_GetRenderTarget(renderer_)) {
+        SDL_QueryTexture(target, &format, nullptr, nullptr, nullptr);
+    } else if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) {
+        format = SDL_GetWindowPixelFormat(window);
+    }
+    // An offscreen renderer without a target draws into its ARGB surface.
+    return format != SDL_PIXELFORMAT_UNKNOWN ? format : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+}
+
 void SdlRenderer::setViewport(const SDL_Rect* rect) {
     if (recording_) {
         // The frame is drawn later, in the area it was drawn for.
@@ -448,6 +557,7 @@ void SdlRenderer::setViewport(const SDL_Rect* rect) {
         return;
     }
     // Triangles queued so far belong to the area they were queued for.
+    settleClear();
     flush();
     SDL_RenderSetViewport(renderer_, rect);
     // What hangs over is cut at the viewport's edges (its own coordinates).
@@ -458,13 +568,16 @@ void SdlRenderer::setViewport(const SDL_Rect* rect) {
 void SdlRenderer::endFrame() {
     if (recording_) {
         const bool partial = drawRecorded(true);
+        scaled_.frameDrawn();
         last_ = current_;
         if (partial) presentDamage();
         else present();
         frame_.shown();
         return;
     }
+    settleClear();
     flush();
+    scaled_.frameDrawn();
     last_ = current_;
     present();
 }
@@ -476,8 +589,12 @@ bool SdlRenderer::drawRecorded(bool mayBePartial) {
     const int triangles = current_.triangles;
     SDL_RenderSetViewport(renderer_, nullptr);
     if (!partial) {
-        SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
-        SDL_RenderClear(renderer_);
+        if (hasViewport_) {
+            SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
+            SDL_RenderClear(renderer_);
+        } else {
+            clearLater();
+        }
     }
     if (hasViewport_) {
         SDL_RenderSetViewport(renderer_, &viewport_);
@@ -487,6 +604,7 @@ bool SdlRenderer::drawRecorded(bool mayBePartial) {
     if (!partial) {
         for (const FrameDamage::Call& c : frame_.calls())
             drawNow(c.texture, frame_.vertices(c), c.vertexCount, frame_.indices(c), c.indexCount);
+        settleClear();
         flush();
         current_.redrawnPixels = static_cast<long long>(outputWidth()) * outputHeight();
     } else {
@@ -529,8 +647,10 @@ bool SdlRenderer::endFrameWithScreenshot(const std::string& path) {
     if (recording_) {
         drawRecorded(false);  // a screenshot is always of the whole frame
     } else {
+        settleClear();
         flush();
     }
+    scaled_.frameDrawn();
     last_ = current_;
     // The picture is the whole output, bars included (SDL reads only the viewport).
     SDL_RenderSetViewport(renderer_, nullptr);

@@ -11,6 +11,7 @@
 #include "platform/frame_damage.h"
 #include "platform/image_decoder.h"
 #include "platform/renderer.h"
+#include "platform/scaled_copies.h"
 
 namespace velmora {
 
@@ -78,6 +79,15 @@ private:
     // output first and copied straight; false when it is not a plain upright one.
     bool hangsOverScaled(const Texture& texture, const SDL_Vertex* corners) const;
     bool copyClippedQuad(const Texture& texture, const SDL_Vertex* corners);
+    // A picture drawn upright at a size other than its own is copied from a copy kept at
+    // that size (see ScaledCopies); false when the quad is not one.
+    bool copyPrescaled(const Texture& texture, const SDL_Vertex* corners);
+    // The pixel format of what is drawn into, so kept copies are copied without converting.
+    uint32_t outputFormat() const;
+    // The clear of a frame waits for its first draw: rows that opaque copies spanning the
+    // whole width cover first (a full-screen background) are not cleared for nothing.
+    void clearLater();
+    void settleClear();
     void setBlend(const Texture& texture, bool blend);
     // Waits for the decodings under way into a texture (or, loaded on demand and never
     // read, decodes all of it here first) and makes it drawable.
@@ -93,6 +103,9 @@ private:
 
     SDL_Renderer* renderer_;
     bool software_ = false;
+    ScaledCopies scaled_;
+    bool clearPending_ = false;
+    std::vector<std::pair<int, int>> coveredRows_;  // [top, bottom) drawn opaque before the clear
     std::unique_ptr<ImageDecoder> decoder_;  // started with the first file
     std::unordered_set<Texture*> textures_;
     std::vector<SDL_Vertex> vertices_;

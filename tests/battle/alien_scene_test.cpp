@@ -25,6 +25,33 @@ TEST_F(AlienScene, BulletStrikesOnlyTheFirstAlienInChildOrder) {
     EXPECT_EQ(first->healthLabel()->getString(), "97");
 }
 
+TEST_F(AlienScene, BulletsSeeAliensThatCameAndNotThoseThatWent) {
+    auto first = placeAlien(AK_NORMAL, 100, Vec2(300, 600));
+    step();
+    first->unscheduleUpdate();
+    auto hit = placeBullet(BK_MTYPE01, Vec2(300, 580));
+    hit->unscheduleUpdate();
+    hit->fighterLogic();
+    EXPECT_DOUBLE_EQ(first->data().aLifePoint, 97);
+    // The alien goes and is gone for good; another comes to the same place.
+    first->removeFromParent();
+    first.reset();
+    auto second = placeAlien(AK_NORMAL, 100, Vec2(300, 600));
+    step();
+    second->unscheduleUpdate();
+    auto next = placeBullet(BK_MTYPE01, Vec2(300, 580));
+    next->unscheduleUpdate();
+    next->fighterLogic();
+    EXPECT_DOUBLE_EQ(second->data().aLifePoint, 97);
+    EXPECT_EQ(next->state(), BS_HIDE);
+    second->removeFromParent();
+    auto late = placeBullet(BK_MTYPE01, Vec2(300, 580));
+    late->unscheduleUpdate();
+    late->fighterLogic();
+    EXPECT_DOUBLE_EQ(second->data().aLifePoint, 97);
+    EXPECT_EQ(late->state(), BS_MOVE);
+}
+
 TEST_F(AlienScene, HitPlaysTheHurtAnimationOnTheBackgroundOnce) {
     auto alien = placeAlien(AK_NORMAL, 100, Vec2(300, 600));
     step();
