@@ -257,6 +257,7 @@ bool SdlRenderer::updateTexture(Texture& texture, const SDL_Rect& area, SDL_Surf
     if (texture.owner_ != this || texture.sdl_ == nullptr || pixels == nullptr) return false;
     if (pixels->format->format != SDL_PIXELFORMAT_ARGB8888 || pixels->w != area.w || pixels->h != area.h) return false;
     flush();  // triangles already queued may show the part as it was
+    scaled_.forget(texture.serial());  // a kept copy would show it as it was too
     return SDL_UpdateTexture(texture.sdl_, &area, pixels->pixels, pixels->pitch) == 0;
 }
 
