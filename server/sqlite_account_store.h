@@ -26,6 +26,7 @@ public:
     LoginResult login(std::string_view loginKey, std::string_view tokenDigest, int64_t nowMs) override;
     std::optional<std::string> tokenDigest(int64_t uid) override;
     std::optional<AccountState> load(int64_t uid) override;
+    std::optional<AccountState> loadSignedIn(int64_t uid, const PresentedToken& token) override;
     BindResult bindKey(int64_t uid, std::string_view loginKey, int64_t nowMs) override;
     ApiAnswer change(const ChangeRequest& request, const AccountRule& rule) override;
     void appendLoginLog(int64_t nowMs, const std::string& fieldsJson) override;
