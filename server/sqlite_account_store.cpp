@@ -328,4 +328,8 @@ void SqliteAccountStore::appendSuggestion(int64_t nowMs, int64_t star, std::stri
     });
 }
 
+std::size_t SqliteAccountStore::waitingWrites() { return commits_->waiting(); }
+
+std::size_t SqliteAccountStore::commits() { return commits_->commits(); }
+
 }  // namespace velmora::server

@@ -33,6 +33,10 @@ public:
     void appendSuggestion(int64_t nowMs, int64_t star, std::string_view text,
                           const std::string& fieldsJson) override;
 
+    // Writes waiting for the writer, and the transactions committed so far (for tests).
+    std::size_t waitingWrites();
+    std::size_t commits();
+
 private:
     class ReaderLease;
     ApiAnswer changeIn(SqliteConnection& db, const ChangeRequest& request, const AccountRule& rule);
