@@ -3,7 +3,8 @@
 // processes. A change is one READ COMMITTED transaction that locks the account's row
 // (SELECT ... FOR UPDATE), so changes of one account run one after another while
 // different accounts change in parallel; the request id's row is inserted in the same
-// transaction, so two servers racing with one id apply it once.
+// transaction, so two servers racing with one id apply it once. The locked row brings the
+// token's digest, so the request's token is checked without a round trip of its own.
 #include <string>
 
 #include "server/account_store.h"
