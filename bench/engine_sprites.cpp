@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
+#include "platform/png_file.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -36,7 +36,7 @@ std::string writeSheet() {
         SDL_Rect r{(i % 4) * 64 + 4, (i / 4) * 64 + 4, 56, 56};
         SDL_FillRect(s, &r, 0xff000000u | static_cast<Uint32>(0x102030 * (i + 1)));
     }
-    IMG_SavePNG(s, (dir / "sheet.png").string().c_str());
+    velmora::savePng(s, (dir / "sheet.png").string());
     SDL_FreeSurface(s);
     return dir.string();
 }

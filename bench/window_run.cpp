@@ -1,7 +1,9 @@
 // The game as a player gets it: started in a real window under a virtual X server (Xvfb),
 // measured from outside through /proc. For each window size it reports the time from exec
 // to the first present and to the guide on screen, peak resident memory, and the CPU share
-// of one core on the guide, the idle hub, a running battle and a held battle.
+// of one core on the guide, the idle hub, a running battle and a held battle. Peak memory is
+// also taken in a battle with a box open over it (held: the suspend box; left: the dialog
+// asking whether to leave), as a player who pauses gets it.
 //
 //   bench_window_run [--game PATH] [--sizes 1280x720,1920x1080] [--seconds N] [--repeat N]
 //                    [-- extra game options...]
@@ -36,6 +38,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kSettleSeconds = 2.0;   // start-up and the first volleys before CPU is measured
 constexpr double kStartTimeout = 10.0;   // seconds to wait for a scene before giving up
+constexpr double kBoxSettleSeconds = 1.5;  // a box opened in a battle, drawn and settled
 constexpr int kFirstDisplay = 90;
 // Between runs: the X server is still tearing down the last window for a moment, and a
 // start right behind it is measured slower than a player's would be.
@@ -224,7 +227,7 @@ private:
 struct Figures {
     double firstPresentMs = -1, guideMs = -1;
     double guideCpu = -1, hubCpu = -1, runningCpu = -1, heldCpu = -1;
-    double guideMiB = -1, hubMiB = -1, battleMiB = -1;
+    double guideMiB = -1, hubMiB = -1, battleMiB = -1, heldMiB = -1, leaveBoxMiB = -1;
     std::string renderer;
 };
 
@@ -302,6 +305,19 @@ Figures measure(const Options& options, const std::string& display, const std::s
         if (run.waitFor("on screen: battle") >= 0) {
             std::this_thread::sleep_for(std::chrono::duration<double>(kSettleSeconds + 1.0));
             f.heldCpu = run.cpuShare(options.seconds);
+            f.heldMiB = run.peakMiB();
+        }
+        fs::remove_all(dir);
+    }
+    {
+        const std::string dir = freshFolder("leave");
+        // Back opens the box asking whether to leave the battle, drawn from the dialog sheet.
+        std::ostringstream script;
+        script << kSettleSeconds << " press back\n" << kSettleSeconds + 0.05 << " release back\n" << quitLater;
+        GameRun run(options, display, size, battle, script.str(), dir);
+        if (run.waitFor("on screen: battle") >= 0) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(kSettleSeconds + kBoxSettleSeconds));
+            f.leaveBoxMiB = run.peakMiB();
         }
         fs::remove_all(dir);
     }
@@ -389,6 +405,8 @@ int main(int argc, char** argv) {
         printRow("peak memory, guide", column(&Figures::guideMiB), "MiB (goal 64)", 1);
         printRow("peak memory, hub", column(&Figures::hubMiB), "MiB (goal 64)", 1);
         printRow("peak memory, battle", column(&Figures::battleMiB), "MiB (goal 64)", 1);
+        printRow("peak memory, held battle", column(&Figures::heldMiB), "MiB (goal 64)", 1);
+        printRow("peak memory, leave box", column(&Figures::leaveBoxMiB), "MiB (goal 64)", 1);
         printRow("CPU, guide", column(&Figures::guideCpu), "%", 100);
         printRow("CPU, idle hub", column(&Figures::hubCpu), "%", 100);
         printRow("CPU, running battle", column(&Figures::runningCpu), "%   (goal 25)", 100);

@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libsdl2-dev libpng-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libcurl4-openssl-dev nlohmann-json3-dev libsqlite3-dev libpugixml-dev
   libcairo2-dev libmp3lame-dev libcpp-httplib-dev libmicrohttpd-dev libssl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev libstb-dev libfreetype-dev

@@ -1,8 +1,8 @@
 #include "server/ledger_audit.h"
 
-#include "server/pg_connection.h"
-#include "server/pg_ledger_audit.h"
+#include "server/postgres_backend.h"
 #include "server/sqlite_connection.h"
+#include "server/store_error.h"
 
 namespace velmora::server {
 namespace {
@@ -26,7 +26,11 @@ constexpr BookedColumn kColumns[] = {
 }  // namespace
 
 LedgerAuditResult LedgerAudit::run(const std::string& dbPath) {
-    if (PgConnection::isUri(dbPath)) return PgLedgerAudit::run(dbPath);
+    if (PostgresBackend::isUri(dbPath)) {
+        const PostgresBackend* postgres = PostgresBackend::installed();
+        if (!postgres) throw StoreError(PostgresBackend::missingText());
+        return postgres->audit(dbPath);
+    }
     SqliteConnection db(dbPath);
     LedgerAuditResult result;
     db.exec("BEGIN");  // one snapshot for every check

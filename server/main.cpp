@@ -8,6 +8,7 @@
 #include "server/cli_options.h"
 #include "server/config_file.h"
 #include "server/game_server.h"
+#include "server/pg_backend_install.h"
 #include "server/server_log.h"
 
 namespace {
@@ -19,6 +20,7 @@ constexpr int kExitCannotStart = 1;
 
 int main(int argc, char** argv) {
     using namespace velmora::server;
+    installPostgresBackend();
     ConfigArguments arguments = ConfigFile::expand(std::vector<std::string>(argv + 1, argv + argc));
     if (arguments.error) {
         std::cerr << "velmora-server: " << *arguments.error << '\n';

@@ -6,6 +6,8 @@
 #include <charconv>
 #include <string>
 
+#include "server/postgres_backend.h"
+
 namespace velmora::server {
 namespace {
 
@@ -319,9 +321,7 @@ void PgConnection::rollbackQuietly() noexcept {
     if (result) PQclear(result);
 }
 
-bool PgConnection::isUri(std::string_view text) {
-    return text.rfind("postgresql://", 0) == 0 || text.rfind("postgres://", 0) == 0;
-}
+bool PgConnection::isUri(std::string_view text) { return PostgresBackend::isUri(text); }
 
 std::string PgConnection::describe(const std::string& uri) {
     char* error = nullptr;

@@ -18,6 +18,21 @@ void Animate::startWithTarget(Node* target) {
     shown_ = -1;
     auto* sprite = dynamic_cast<Sprite*>(target);
     original_ = sprite != nullptr ? sprite->getSpriteFrame() : nullptr;
+    // Its frames follow each other quickly: their parts of the sheets are read in one go
+    // now, not one at a time as each first shows.
+    if (!animation_) return;
+    std::vector<SDL_Rect> areas;
+    for (size_t i = 0; i < animation_->frames.size(); ++i) {
+        const auto& frame = animation_->frames[i];
+        if (!frame || !frame->texture) continue;
+        areas.clear();
+        for (size_t j = i; j < animation_->frames.size(); ++j) {
+            const auto& other = animation_->frames[j];
+            if (other && other->texture == frame->texture) areas.push_back(other->textureArea());
+        }
+        frame->texture->prefetch(areas);
+        break;  // an animation's frames come from one sheet; others read as they show
+    }
 }
 
 void Animate::update(float t) {

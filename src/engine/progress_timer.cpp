@@ -96,6 +96,8 @@ void ProgressTimer::draw(RenderContext& context, const AffineTransform& transfor
     if (!sprite_ || opacity == 0) return;
     const auto& frame = sprite_->getSpriteFrame();
     if (!frame || !frame->texture) return;
+    const SDL_Rect area = frame->textureArea();
+    frame->texture->prefetch(&area);  // its part of the sheet, if not read yet
     const Size size = getContentSize();
     if (size.width <= 0.0f || size.height <= 0.0f) return;
     const Color4B tint(Color3B{static_cast<uint8_t>(color.r * sprite_->getColor().r / 255),

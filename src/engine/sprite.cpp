@@ -34,9 +34,25 @@ std::shared_ptr<Sprite> Sprite::createWithSpriteFrame(std::shared_ptr<SpriteFram
 void Sprite::setSpriteFrame(std::shared_ptr<SpriteFrame> frame) {
     if (frame != frame_) scene_revision::bump();
     frame_ = std::move(frame);
-    // A sheet not in memory starts reading now, so its pixels are there when first drawn.
-    if (frame_ && frame_->texture) frame_->texture->prefetch();
+    // Shown now: its part of the sheet starts reading, so the pixels are there when drawn.
+    // A sprite made for later (not on a running screen yet, or hidden) reads it once shown.
+    if (isRunning() && isVisibleInTree()) prefetchFrame();
     setContentSize(frame_ ? frame_->originalSize : Size());
+}
+
+void Sprite::prefetchFrame() const {
+    if (!frame_ || !frame_->texture) return;
+    const Texture& texture = *frame_->texture;
+    if (frame_.get() == readFrame_ && texture.pixelsStamp() == readStamp_) return;  // read already
+    const SDL_Rect area = frame_->textureArea();
+    texture.prefetch(&area);
+    readFrame_ = frame_.get();
+    readStamp_ = texture.pixelsStamp();
+}
+
+void Sprite::onEnter() {
+    Node::onEnter();
+    if (isVisibleInTree()) prefetchFrame();
 }
 
 void Sprite::setSpriteFrame(const std::string& frameName) {
@@ -57,6 +73,7 @@ void Sprite::setTexture(const std::string& file) {
 
 void Sprite::draw(RenderContext& context, const AffineTransform& transform, uint8_t opacity, Color3B color) const {
     if (!frame_ || !frame_->texture || opacity == 0) return;
+    prefetchFrame();  // shown for the first time since it was made or its sheet let go
     const SpriteFrame& f = *frame_;
     // The trimmed picture sits inside the original size, moved by the recorded offset.
     const Rect local{(f.originalSize.width - f.rect.size.width) * 0.5f + f.offset.x,

@@ -34,8 +34,16 @@ protected:
     void draw(RenderContext& context, const AffineTransform& transform, uint8_t opacity,
               Color3B color) const override;
 
+    void onEnter() override;
+
 private:
+    // Starts reading the frame's part of its sheet unless it is read or on the way.
+    void prefetchFrame() const;
+
     std::shared_ptr<SpriteFrame> frame_;
+    // The frame last found read, and its sheet's stamp then: drawing it again asks nothing.
+    mutable const SpriteFrame* readFrame_ = nullptr;
+    mutable uint64_t readStamp_ = 0;
     bool flipX_ = false;
     bool flipY_ = false;
 };

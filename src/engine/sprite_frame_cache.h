@@ -1,6 +1,7 @@
 #pragma once
 // Every loaded sprite-sheet frame by name, for the whole run; a sheet's pixels are read
-// when a sprite first shows one of its frames and let go when a later scene uses none. Sheets are frame lists (an
+// when a sprite first shows one of its frames (only the parts shown, more as more are
+// shown) and let go when a later scene uses none. Sheets are frame lists (an
 // XML plist: "frames" -> name -> frame/offset/rotated/sourceColorRect/sourceSize, and
 // "metadata" -> textureFileName beside the list) with their texture. A missing or broken
 // file, or a frame asked for that no sheet holds, is logged and never crashes.

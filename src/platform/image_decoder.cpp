@@ -1,15 +1,12 @@
 #include "platform/image_decoder.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include <algorithm>
 
-
 namespace velmora {
 namespace {
-// Two are enough to keep ahead of start-up on the two-core machines we aim at, and each
-// worker holds a picture or two in memory while it decodes.
+// Two are enough to keep ahead of start-up on the two-core machines we aim at.
 constexpr unsigned kMaxWorkers = 2;
 }  // namespace
 
@@ -35,24 +32,26 @@ bool isSurfaceOpaque(SDL_Surface* surface) {
     return opaque;
 }
 
-SDL_Surface* ImageDecoder::decode(const std::string& path, bool& opaque) {
-    opaque = false;
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (loaded == nullptr) return nullptr;
-    SDL_Surface* argb = loaded;
-    // A picture with alpha as the PNG reader gives it (RGBA bytes) is kept as it is: the
-    // renderer turns it into its texture's order while copying it in, instead of a second
-    // full copy here (a sheet is up to 14 MiB).
-    const Uint32 format = loaded->format->format;
-    // An opaque picture (RGB bytes) is kept as well: three bytes a pixel until then.
-    if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_ABGR8888 && format != SDL_PIXELFORMAT_RGB24 &&
-        format != SDL_PIXELFORMAT_BGR24) {
-        argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(loaded);
-        if (argb == nullptr) return nullptr;
+void ImageDecoder::run(DecodeJob& job) {
+    if (job.target.pixels != nullptr) {
+        const PngDecodeResult result = decodePng(job.path, job.target, job.areas, &job.abandoned);
+        job.ok = result.ok;
+        job.opaque = result.opaque;
+        return;
     }
-    opaque = isSurfaceOpaque(argb);
-    return argb;
+    int width = 0, height = 0;
+    if (!readPngSize(job.path, width, height)) return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (surface == nullptr) return;
+    const PngDecodeResult result = decodePng(job.path, {surface->pixels, surface->pitch, width, height}, {},
+                                             &job.abandoned);
+    if (!result.ok) {
+        SDL_FreeSurface(surface);
+        return;
+    }
+    job.surface = surface;
+    job.ok = true;
+    job.opaque = result.opaque;
 }
 
 void ImageDecoder::workThenCleanUp() {
@@ -63,8 +62,6 @@ void ImageDecoder::workThenCleanUp() {
 }
 
 ImageDecoder::ImageDecoder(unsigned workers) {
-    // The PNG reader is set up here, once, before any worker may use it.
-    IMG_Init(IMG_INIT_PNG);
     if (workers == 0) workers = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxWorkers);
     for (unsigned i = 0; i < workers; ++i) workers_.emplace_back([this] { workThenCleanUp(); });
 }
@@ -81,9 +78,14 @@ ImageDecoder::~ImageDecoder() {
     for (auto& t : workers_) t.join();
 }
 
-std::shared_ptr<DecodeJob> ImageDecoder::enqueue(const std::string& path) {
+std::shared_ptr<DecodeJob> ImageDecoder::enqueue(const std::string& path) { return enqueue(path, {}, {}); }
+
+std::shared_ptr<DecodeJob> ImageDecoder::enqueue(const std::string& path, const PixelTarget& target,
+                                                 std::vector<SDL_Rect> areas) {
     auto job = std::make_shared<DecodeJob>();
     job->path = path;
+    job->target = target;
+    job->areas = std::move(areas);
     {
         std::lock_guard<std::mutex> lock(mutex_);
         queue_.push_back(job);
@@ -101,49 +103,52 @@ void ImageDecoder::work() {
             if (stopping_) return;
             job = std::move(queue_.front());
             queue_.pop_front();
-            if (job->state != DecodeJob::State::Queued) continue;  // the main thread took it
+            if (job->state != DecodeJob::State::Queued) continue;  // taken or dropped meanwhile
             job->state = DecodeJob::State::Decoding;
         }
-        bool opaque = false;
-        SDL_Surface* surface = decode(job->path, opaque);
+        run(*job);
         {
             std::lock_guard<std::mutex> lock(mutex_);
             job->state = DecodeJob::State::Done;
-            if (job->abandoned) {
-                if (surface != nullptr) SDL_FreeSurface(surface);
-            } else {
-                job->surface = surface;
-                job->opaque = opaque;
+            if (job->abandoned && job->surface != nullptr) {
+                SDL_FreeSurface(job->surface);
+                job->surface = nullptr;
             }
         }
         done_.notify_all();
     }
 }
 
-SDL_Surface* ImageDecoder::take(const std::shared_ptr<DecodeJob>& job) {
+bool ImageDecoder::finish(const std::shared_ptr<DecodeJob>& job) {
     std::unique_lock<std::mutex> lock(mutex_);
     if (job->state == DecodeJob::State::Queued) {
         // Needed now and not started: decode it here rather than wait in line.
         job->state = DecodeJob::State::Decoding;
         lock.unlock();
-        bool opaque = false;
-        SDL_Surface* surface = decode(job->path, opaque);
+        run(*job);
         lock.lock();
         job->state = DecodeJob::State::Done;
-        job->opaque = opaque;
-        job->surface = nullptr;
-        return surface;
+        done_.notify_all();
+        return job->ok;
     }
     done_.wait(lock, [&] { return job->state == DecodeJob::State::Done; });
+    return job->ok;
+}
+
+SDL_Surface* ImageDecoder::take(const std::shared_ptr<DecodeJob>& job) {
+    finish(job);
+    std::lock_guard<std::mutex> lock(mutex_);
     SDL_Surface* surface = job->surface;
     job->surface = nullptr;
     return surface;
 }
 
 void ImageDecoder::abandon(const std::shared_ptr<DecodeJob>& job) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::unique_lock<std::mutex> lock(mutex_);
     job->abandoned = true;
     if (job->state == DecodeJob::State::Queued) job->state = DecodeJob::State::Done;
+    // A worker writing into the target stops at its next row; the target is freed after.
+    done_.wait(lock, [&] { return job->state == DecodeJob::State::Done; });
     if (job->surface != nullptr) {
         SDL_FreeSurface(job->surface);
         job->surface = nullptr;

@@ -1,9 +1,12 @@
 #pragma once
-// Decodes picture files on worker threads, so the sprite sheets of start-up decode side by
-// side while the main thread goes on. A picture asked for before its worker got to it is
-// decoded on the asking thread at once; one being decoded is waited for. Surfaces only
-// (ARGB8888, or as the PNG reader gives them: ABGR8888 with alpha, RGB24 without):
-// textures are made on the main thread by the renderer.
+// Decodes picture files on worker threads, so the sprite sheets of a new screen decode side
+// by side while the main thread goes on. A picture asked for before its worker got to it is
+// decoded on the asking thread at once; one being decoded is waited for. A job decodes
+// straight into the memory it is handed (a texture's, locked by the main thread), so the
+// picture exists once; without such memory it decodes into an ARGB8888 surface of its own.
+#include <SDL2/SDL_rect.h>
+
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -11,6 +14,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/png_file.h"
 
 struct SDL_Surface;
 
@@ -20,10 +25,13 @@ namespace velmora {
 struct DecodeJob {
     enum class State { Queued, Decoding, Done };
     std::string path;
+    PixelTarget target;              // no pixels: into a surface of the job's own
+    std::vector<SDL_Rect> areas;     // the parts wanted; empty: all of it
     State state = State::Queued;
-    SDL_Surface* surface = nullptr;  // nullptr when done and unreadable
-    bool opaque = false;             // every pixel fully opaque
-    bool abandoned = false;          // nobody wants the result any more
+    SDL_Surface* surface = nullptr;  // the job's own surface, once decoded
+    bool ok = false;                 // decoded (false for an unreadable file)
+    bool opaque = false;             // every pixel fully opaque (known only when all was decoded)
+    std::atomic<bool> abandoned{false};  // nobody wants the result any more
 };
 
 class ImageDecoder {
@@ -34,17 +42,25 @@ public:
     ImageDecoder(const ImageDecoder&) = delete;
     ImageDecoder& operator=(const ImageDecoder&) = delete;
 
+    // Into a surface of the job's own.
     std::shared_ptr<DecodeJob> enqueue(const std::string& path);
-    // The decoded surface (the caller owns it from now on), or nullptr when the file
-    // could not be read. Decodes here if no worker has started on it yet.
+    // Into target (the picture's size, zero where nothing is written), only the areas
+    // given (empty: all of it). target must stay valid until the job is finished or
+    // abandoned.
+    std::shared_ptr<DecodeJob> enqueue(const std::string& path, const PixelTarget& target,
+                                       std::vector<SDL_Rect> areas);
+    // Waits for the job, decoding it here if no worker has started on it; whether its
+    // pixels are there.
+    bool finish(const std::shared_ptr<DecodeJob>& job);
+    // finish, then the job's own surface (the caller's from now on), or nullptr.
     SDL_Surface* take(const std::shared_ptr<DecodeJob>& job);
-    // The result is no longer wanted (its texture went); frees it once decoded.
+    // The result is no longer wanted (its texture goes): a queued job never starts, one
+    // under way stops at its next row and is waited for, so its target may be freed
+    // right after; a surface decoded already is freed.
     void abandon(const std::shared_ptr<DecodeJob>& job);
 
-    // Decodes a file on this thread: the surface (ARGB) and whether it is opaque.
-    static SDL_Surface* decode(const std::string& path, bool& opaque);
-
 private:
+    static void run(DecodeJob& job);
     void workThenCleanUp();
     void work();
 

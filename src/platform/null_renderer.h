@@ -1,6 +1,7 @@
 #pragma once
 // A renderer that draws nothing, for fast headless tests: textures keep their real sizes
-// (read from PNG headers, or by decoding other formats) and text its real metrics.
+// (read from the PNG headers) and text its real metrics.
+#include "platform/png_file.h"
 #include "platform/renderer.h"
 
 namespace velmora {
@@ -34,8 +35,5 @@ private:
     const Texture* batchTexture_ = nullptr;
     bool batchOpen_ = false;
 };
-
-// Width and height from a PNG file's IHDR chunk; false when the file is not a PNG.
-bool readPngSize(const std::string& path, int& width, int& height);
 
 }  // namespace velmora

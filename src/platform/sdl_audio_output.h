@@ -1,8 +1,11 @@
 #pragma once
 // Sound through SDL_mixer: the track is streamed from its file, effects are decoded into
-// memory when first loaded and kept for the run. When no audio device can be opened (or
-// the player asked for silence) every call still works and nothing is heard; the reason
-// is logged once. Only one SdlAudioOutput may be open at a time: the mixer is one per process.
+// memory when first loaded and kept for the run. The device is opened at the first call
+// that needs it (the first preload, after the first picture), not while the game starts.
+// When no audio device can be opened, the mixer library is missing (it is opened at run
+// time, see MixerLibrary) or the player asked for silence, every call still works and
+// nothing is heard; the reason is logged once. Only one SdlAudioOutput may be open at a
+// time: the mixer is one per process.
 #include <map>
 #include <set>
 #include <string>
@@ -13,6 +16,9 @@ struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
 
 namespace velmora {
+
+class MixerLibrary;
+struct MixerApi;
 
 class SdlAudioOutput : public AudioOutput {
 public:
@@ -26,6 +32,8 @@ public:
     // resourceRoot is put before every relative file name. With enabled false no device
     // is opened at all (the --mute run).
     explicit SdlAudioOutput(std::string resourceRoot, bool enabled = true);
+    // With a mixer of the caller's (a test's); the process's otherwise.
+    SdlAudioOutput(std::string resourceRoot, bool enabled, MixerLibrary& mixer);
     ~SdlAudioOutput() override;
     SdlAudioOutput(const SdlAudioOutput&) = delete;
     SdlAudioOutput& operator=(const SdlAudioOutput&) = delete;
@@ -40,19 +48,26 @@ public:
     void setMusicVolume(double volume) override;
     void setEffectVolume(double volume) override;
 
-    // True when nothing can be heard: no device, or the output was made disabled.
-    bool silent() const { return !open_; }
+    // True when nothing can be heard: no device, no mixer, or the output was made
+    // disabled. Opens the device when nothing has yet.
+    bool silent();
     // How many effects are sounding at this moment: all of them, or those of one file.
     int effectsSounding() const;
     int effectsSounding(const std::string& file) const;
 
 private:
+    // Opens the device the first time; true when it is open.
+    bool ensureOpen();
     std::string resolve(const std::string& file) const;
     Mix_Chunk* effect(const std::string& file);
     Mix_Music* music(const std::string& file);
     void reportUnloadable(const std::string& file, const std::string& why);
 
     std::string root_;
+    MixerLibrary& mixer_;
+    const MixerApi* mix_ = nullptr;  // set once the device is open
+    bool wanted_ = true;
+    bool tried_ = false;
     bool open_ = false;
     bool audioSubsystem_ = false;
     std::map<std::string, Mix_Chunk*> effects_;

@@ -1,7 +1,6 @@
 #include "platform/sdl_renderer.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +9,8 @@
 
 #include "platform/heap_trim.h"
 #include "platform/log.h"
-#include "platform/null_renderer.h"
+#include "platform/pixel_areas.h"
+#include "platform/png_file.h"
 
 namespace velmora {
 namespace {
@@ -23,7 +23,7 @@ constexpr float kStraight = 0.01f;
 constexpr float kSkewTolerance = 0.001f;
 // Texture coordinates this close count as the same row or column.
 constexpr float kUvTolerance = 1e-5f;
-// Pixels as RGBA bytes in memory: what SDL_image hands libpng without converting.
+// Pixels as RGBA bytes in memory: what the PNG writer takes without converting.
 constexpr Uint32 kPngPixelFormat = SDL_PIXELFORMAT_RGBA32;
 }  // namespace
 
@@ -39,11 +39,17 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
 
 SdlRenderer::~SdlRenderer() { detachTextures(); }
 
+void SdlRenderer::dropPending(const Texture& texture) {
+    // Each waits for a worker writing into the texture, so it may be freed right after.
+    if (decoder_)
+        for (const auto& job : texture.pending_) decoder_->abandon(job);
+    texture.pending_.clear();
+}
+
 void SdlRenderer::detachTextures() {
     // The SDL renderer frees its textures with itself; ours keep their sizes only.
     for (Texture* t : textures_) {
-        if (t->pending_ && decoder_) decoder_->abandon(t->pending_);
-        t->pending_.reset();
+        dropPending(*t);
         if (t->sdl_ != nullptr) SDL_DestroyTexture(t->sdl_);
         t->sdl_ = nullptr;
         t->owner_ = nullptr;
@@ -52,66 +58,128 @@ void SdlRenderer::detachTextures() {
 }
 
 void SdlRenderer::forget(Texture* texture) {
-    if (texture->pending_ && decoder_) decoder_->abandon(texture->pending_);
-    texture->pending_.reset();
+    dropPending(*texture);
     textures_.erase(texture);
 }
 
-void SdlRenderer::startDecoding(const Texture& texture) {
+SDL_Texture* SdlRenderer::makeClearTexture(int width, int height) {
+    SDL_Texture* sdl = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (sdl == nullptr) return nullptr;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(sdl, nullptr, &pixels, &pitch) == 0) {
+        // SDL clears a new texture; its pages go back at once and return only where the
+        // picture has something to show.
+        releaseClearPages(pixels, static_cast<size_t>(pitch) * static_cast<size_t>(height));
+        SDL_UnlockTexture(sdl);
+    }
+    return sdl;
+}
+
+void SdlRenderer::startDecoding(const Texture& texture, const std::vector<SDL_Rect>* areas) {
+    if (texture.unreadable_) return;
     if (!decoder_) decoder_ = std::make_unique<ImageDecoder>();
-    texture.pending_ = decoder_->enqueue(texture.name());
+    if (!software_) {
+        // Another renderer's textures are not written in parts: the whole picture, once,
+        // into a surface of its own that becomes the texture when first drawn.
+        if (texture.whole_) return;
+        texture.whole_ = true;
+        texture.pending_.push_back(decoder_->enqueue(texture.name()));
+        return;
+    }
+    const SDL_Rect all{0, 0, texture.width(), texture.height()};
+    const std::vector<SDL_Rect> wanted = areas != nullptr ? *areas : std::vector<SDL_Rect>{all};
+    const bool first = texture.decoded_.empty() && !texture.whole_;
+    std::vector<SDL_Rect> fresh;  // overlapping nothing decoded: no two workers write one pixel
+    for (SDL_Rect part : wanted) {
+        if (!SDL_IntersectRect(&part, &all, &part)) continue;
+        const std::vector<SDL_Rect> pieces = uncoveredParts(part, texture.decoded_);
+        texture.decoded_.insert(texture.decoded_.end(), pieces.begin(), pieces.end());
+        fresh.insert(fresh.end(), pieces.begin(), pieces.end());
+        // Covered by several parts together: remembered whole, so asking again is quick.
+        if (pieces.size() != 1 || !SDL_RectEquals(&pieces[0], &part)) texture.decoded_.push_back(part);
+    }
+    if (fresh.empty()) return;
+    if (areas == nullptr) texture.whole_ = true;
+    if (texture.sdl_ == nullptr) {
+        texture.sdl_ = makeClearTexture(texture.width(), texture.height());
+        if (texture.sdl_ == nullptr) {
+            log::warn("cannot make a texture of " + texture.name() + ": " + SDL_GetError());
+            texture.unreadable_ = true;
+            texture.decoded_.clear();
+            texture.whole_ = false;
+            return;
+        }
+        texture.blending_ = true;
+        SDL_SetTextureBlendMode(texture.sdl_, SDL_BLENDMODE_BLEND);
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture.sdl_, nullptr, &pixels, &pitch) != 0) {
+        log::warn("cannot fill the texture of " + texture.name() + ": " + SDL_GetError());
+        texture.unreadable_ = true;
+        return;
+    }
+    // All of it at once when nothing was decoded yet: then it is also known whether the
+    // picture is opaque.
+    if (first && texture.whole_) fresh.clear();
+    texture.pending_.push_back(
+        decoder_->enqueue(texture.name(), {pixels, pitch, texture.width(), texture.height()}, std::move(fresh)));
 }
 
 void SdlRenderer::releasePixels(Texture& texture) {
-    if (texture.pending_ && decoder_) decoder_->abandon(texture.pending_);
-    texture.pending_.reset();
+    dropPending(texture);
     if (texture.sdl_ != nullptr) SDL_DestroyTexture(texture.sdl_);
     texture.sdl_ = nullptr;
+    texture.decoded_.clear();
+    texture.whole_ = false;
+    texture.filled_ = false;
     trimHeap();
 }
 
 void SdlRenderer::realize(const Texture& texture) {
-    if (!texture.pending_ && texture.onDemand_) startDecoding(texture);
-    std::shared_ptr<DecodeJob> job = std::move(texture.pending_);
-    if (!job || !decoder_) return;
-    SDL_Surface* surface = decoder_->take(job);
-    if (surface == nullptr) {
-        texture.unreadable_ = true;
-        log::warn("cannot read the picture " + texture.name());
-        return;
+    if (texture.pending_.empty() && texture.sdl_ == nullptr && texture.onDemand_) startDecoding(texture, nullptr);
+    if (texture.pending_.empty() || !decoder_) return;
+    std::vector<std::shared_ptr<DecodeJob>> jobs;
+    jobs.swap(texture.pending_);
+    // Every worker done with the texture before anything may free it.
+    for (const auto& job : jobs) decoder_->finish(job);
+    bool failed = false;
+    for (const auto& job : jobs) {
+        if (job->target.pixels != nullptr) {
+            SDL_UnlockTexture(texture.sdl_);
+            failed = failed || !job->ok;
+            if (job->ok) {
+                texture.filled_ = true;
+                if (job->areas.empty()) texture.opaque_ = job->opaque;
+            }
+            continue;
+        }
+        SDL_Surface* surface = decoder_->take(job);
+        if (surface == nullptr) {
+            failed = true;
+            continue;
+        }
+        texture.sdl_ = SDL_CreateTextureFromSurface(renderer_, surface);
+        SDL_FreeSurface(surface);
+        trimHeap();
+        if (texture.sdl_ == nullptr) {
+            log::warn("cannot make a texture of " + texture.name() + ": " + SDL_GetError());
+            continue;
+        }
+        texture.filled_ = true;
+        texture.opaque_ = job->opaque;
+        texture.blending_ = true;
+        SDL_SetTextureBlendMode(texture.sdl_, SDL_BLENDMODE_BLEND);
     }
-    texture.sdl_ = makeTexture(surface);
-    SDL_FreeSurface(surface);
-    trimHeap();
-    if (texture.sdl_ == nullptr) {
-        log::warn("cannot make a texture of " + texture.name() + ": " + SDL_GetError());
-        return;
+    if (!failed) return;
+    log::warn("cannot read the picture " + texture.name());
+    // Its file failed once: not read again. What was read of it stays.
+    texture.unreadable_ = true;
+    if (!texture.filled_ && texture.sdl_ != nullptr) {
+        SDL_DestroyTexture(texture.sdl_);
+        texture.sdl_ = nullptr;
     }
-    texture.opaque_ = job->opaque;
-    texture.blending_ = true;
-    SDL_SetTextureBlendMode(texture.sdl_, SDL_BLENDMODE_BLEND);
-}
-
-SDL_Texture* SdlRenderer::makeTexture(SDL_Surface* surface) {
-    const Uint32 format = surface->format->format;
-    if (!software_ || format == SDL_PIXELFORMAT_ARGB8888 || SDL_ISPIXELFORMAT_INDEXED(format))
-        return SDL_CreateTextureFromSurface(renderer_, surface);
-    // SDL would convert the picture into a temporary copy and then copy that into the
-    // texture; the software renderer's texture memory can be written directly, turning
-    // the byte order on the way, so a sheet never exists three times at once.
-    SDL_Texture* sdl =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
-    if (sdl == nullptr) return nullptr;
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(sdl, nullptr, &pixels, &pitch) != 0 ||
-        SDL_ConvertPixels(surface->w, surface->h, format, surface->pixels, surface->pitch,
-                          SDL_PIXELFORMAT_ARGB8888, pixels, pitch) != 0) {
-        SDL_DestroyTexture(sdl);
-        return SDL_CreateTextureFromSurface(renderer_, surface);
-    }
-    SDL_UnlockTexture(sdl);
-    return sdl;
 }
 
 int SdlRenderer::outputWidth() const {
@@ -140,25 +208,18 @@ std::shared_ptr<Texture> SdlRenderer::adopt(SDL_Texture* sdl, int width, int hei
 
 std::shared_ptr<Texture> SdlRenderer::loadTexture(const std::string& path) {
     int width = 0, height = 0;
-    if (renderer_ != nullptr && readPngSize(path, width, height)) {
-        // Its size is known now; the pixels follow from a worker.
-        if (!decoder_) decoder_ = std::make_unique<ImageDecoder>();
-        auto texture = std::make_shared<Texture>(width, height, path);
-        texture->owner_ = this;
-        texture->pending_ = decoder_->enqueue(path);
-        textures_.insert(texture.get());
-        return texture;
-    }
-    SDL_Surface* surface = IMG_Load(path.c_str());
-    if (surface == nullptr) return nullptr;
-    auto texture = createTexture(surface, path);
-    SDL_FreeSurface(surface);
+    if (renderer_ == nullptr || !readPngSize(path, width, height)) return nullptr;
+    // Its size is known now; the pixels follow from a worker.
+    auto texture = std::make_shared<Texture>(width, height, path);
+    texture->owner_ = this;
+    textures_.insert(texture.get());
+    startDecoding(*texture, nullptr);
     return texture;
 }
 
 std::shared_ptr<Texture> SdlRenderer::loadTextureOnDemand(const std::string& path) {
     int width = 0, height = 0;
-    if (renderer_ == nullptr || !readPngSize(path, width, height)) return loadTexture(path);
+    if (renderer_ == nullptr || !readPngSize(path, width, height)) return nullptr;
     auto texture = std::make_shared<Texture>(width, height, path);
     texture->owner_ = this;
     texture->onDemand_ = true;
@@ -479,7 +540,7 @@ bool SdlRenderer::endFrameWithScreenshot(const std::string& path) {
     // not converted into a second full-screen copy on the way to the file.
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kPngPixelFormat);
     if (shot != nullptr && SDL_RenderReadPixels(renderer_, nullptr, kPngPixelFormat, shot->pixels, shot->pitch) == 0) {
-        saved = IMG_SavePNG(shot, path.c_str()) == 0;
+        saved = savePng(shot, path);
     }
     if (!saved) log::warn("cannot save the screenshot " + path + ": " + SDL_GetError());
     if (shot != nullptr) SDL_FreeSurface(shot);

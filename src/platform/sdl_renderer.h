@@ -79,12 +79,15 @@ private:
     bool hangsOverScaled(const Texture& texture, const SDL_Vertex* corners) const;
     bool copyClippedQuad(const Texture& texture, const SDL_Vertex* corners);
     void setBlend(const Texture& texture, bool blend);
-    // Makes the SDL texture of a picture whose decoding was queued (or, loaded on demand,
-    // decodes it here first).
+    // Waits for the decodings under way into a texture (or, loaded on demand and never
+    // read, decodes all of it here first) and makes it drawable.
     void realize(const Texture& texture);
-    void startDecoding(const Texture& texture);
+    // Starts decoding the areas (null: all of it) that are not decoded or on the way yet.
+    void startDecoding(const Texture& texture, const std::vector<SDL_Rect>* areas);
     void releasePixels(Texture& texture);
-    SDL_Texture* makeTexture(SDL_Surface* surface);
+    // A texture with every pixel clear whose memory is given pages only where written.
+    SDL_Texture* makeClearTexture(int width, int height);
+    void dropPending(const Texture& texture);
     void forget(Texture* texture);
     std::shared_ptr<Texture> adopt(SDL_Texture* sdl, int width, int height, const std::string& name, bool opaque);
 

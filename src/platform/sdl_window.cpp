@@ -2,7 +2,10 @@
 
 #include <SDL2/SDL.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <string>
 
 #include "platform/log.h"
 
@@ -10,6 +13,14 @@ namespace velmora {
 namespace {
 // Assumed when the display does not say how often it refreshes.
 constexpr int kDefaultRefreshRate = 60;
+
+// The session bus's socket where D-Bus looks when no address is named.
+bool sessionBusAtUsualPlace() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime == nullptr || *runtime == '\0') return false;
+    struct stat info {};
+    return stat((std::string(runtime) + "/bus").c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
+}
 }  // namespace
 
 void SdlWindow::prepareVideoStart() {
@@ -17,6 +28,11 @@ void SdlWindow::prepareVideoStart() {
     // parsed while SDL opens the input method: about 12 ms of every start) is not needed.
     // A player's own setting is kept.
     setenv("XCOMPOSEFILE", "/dev/null", 0);
+    // With no session bus to be found, D-Bus would fork and try to start one (dbus-launch)
+    // while SDL starts: a few ms of every start on a machine without a desktop session,
+    // for nothing the game uses. A bus that is there (named, or at its usual place) is used.
+    if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr && !sessionBusAtUsualPlace())
+        setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
 }
 
 std::unique_ptr<SdlWindow> SdlWindow::create(const WindowOptions& options) {
@@ -50,8 +66,13 @@ SdlWindow::SdlWindow(SDL_Window* window, SDL_Renderer* sdlRenderer)
     // Drawing in software straight into the window: a frame redraws and shows only what
     // changed. (A GPU redraws whole frames for next to nothing, and may swap buffers.)
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0)
+    if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
         renderer_->showOnlyDamage(window_);
+        // The window's pixels are fresh shared memory: the first write to each page costs
+        // a fault. Paid here, while the rest of the start-up runs on its own thread, the
+        // first frame's clear no longer does (about 8 MB at 1920x1080).
+        if (SDL_Surface* pixels = SDL_GetWindowSurface(window_)) SDL_FillRect(pixels, nullptr, 0);
+    }
     SDL_AddEventWatch(&SdlWindow::watchWindowEvents, this);
 }
 

@@ -21,16 +21,46 @@ Texture::~Texture() {
 }
 
 SDL_Texture* Texture::sdlTexture() const {
-    if (sdl_ == nullptr && owner_ != nullptr && (pending_ || (onDemand_ && !unreadable_))) owner_->realize(*this);
+    // Never drawn while a worker still writes into it.
+    if (owner_ != nullptr && (!pending_.empty() || (sdl_ == nullptr && onDemand_ && !unreadable_)))
+        owner_->realize(*this);
     return sdl_;
 }
 
-void Texture::prefetch() const {
-    if (onDemand_ && owner_ != nullptr && sdl_ == nullptr && !pending_ && !unreadable_) owner_->startDecoding(*this);
+bool Texture::covers(const SDL_Rect* area) const {
+    if (whole_) return true;
+    if (area == nullptr) return false;
+    for (const SDL_Rect& part : decoded_)
+        if (area->x >= part.x && area->y >= part.y && area->x + area->w <= part.x + part.w &&
+            area->y + area->h <= part.y + part.h)
+            return true;
+    return false;
+}
+
+void Texture::prefetch(const SDL_Rect* area) const {
+    if (!onDemand_ || owner_ == nullptr || unreadable_ || covers(area)) return;
+    if (area == nullptr) {
+        owner_->startDecoding(*this, nullptr);
+    } else {
+        const std::vector<SDL_Rect> areas{*area};
+        owner_->startDecoding(*this, &areas);
+    }
+}
+
+void Texture::prefetch(const std::vector<SDL_Rect>& areas) const {
+    if (!onDemand_ || owner_ == nullptr || unreadable_ || whole_) return;
+    for (const SDL_Rect& area : areas) {
+        if (covers(&area)) continue;
+        owner_->startDecoding(*this, &areas);
+        return;
+    }
 }
 
 void Texture::releasePixels() {
-    if (onDemand_ && owner_ != nullptr) owner_->releasePixels(*this);
+    if (onDemand_ && owner_ != nullptr) {
+        owner_->releasePixels(*this);
+        ++pixelsStamp_;
+    }
 }
 
 }  // namespace velmora

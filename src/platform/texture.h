@@ -1,12 +1,17 @@
 #pragma once
 // A picture the renderer can draw, with its real size in pixels. The null renderer keeps
 // only the size (read from the file's header); the SDL renderers also hold an SDL_Texture,
-// made from the file once a worker has decoded it and the texture is first needed.
+// which a worker decodes the file into; it is drawn once the worker is done. A sprite
+// sheet's texture may hold only the parts of the sheet that screens use: the others stay
+// clear, and cost no memory, until a sprite shows one of them.
 // A texture may outlive its renderer: the renderer detaches its textures when it goes,
 // after which they keep their size and draw nothing.
+#include <SDL2/SDL_rect.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct SDL_Texture;
 
@@ -32,14 +37,19 @@ public:
     // The backend texture (made now if its picture was still decoding); nullptr for the
     // null renderer, for an unreadable file, or once the renderer is gone.
     SDL_Texture* sdlTexture() const;
-    // A texture loaded on demand: starts reading its pixels on a worker unless they are in
-    // memory or on the way. Nothing for other textures.
-    void prefetch() const;
+    // A texture loaded on demand: starts reading the pixels of area (in texture pixels; null:
+    // all of it) on a worker unless they are in memory or on the way. Nothing for other
+    // textures.
+    void prefetch(const SDL_Rect* area = nullptr) const;
+    // The same for several areas at once (an animation's frames), read in one pass.
+    void prefetch(const std::vector<SDL_Rect>& areas) const;
+    // Changes whenever pixels are let go: an area found read stays read while it is equal.
+    uint64_t pixelsStamp() const { return pixelsStamp_; }
     // A texture loaded on demand gives its pixels back (read again when next wanted); its
     // size stays. Nothing for other textures, whose pixels cannot be read again.
     void releasePixels();
     // Whether its pixels are in memory now (as a texture or decoded, waiting).
-    bool hasPixels() const { return sdl_ != nullptr || pending_ != nullptr; }
+    bool hasPixels() const { return sdl_ != nullptr || !pending_.empty(); }
     // Every pixel fully opaque: drawn at full opacity it needs no blending, which the
     // software renderer does several times faster (full-screen backgrounds).
     bool isOpaque() const {
@@ -53,9 +63,15 @@ private:
     int height_;
     uint64_t serial_;
     std::string name_;
-    // Made on first use, hence mutable: a texture that draws is the same texture.
+    // Whether area (null: all of it) is decoded or on the way.
+    bool covers(const SDL_Rect* area) const;
+    // Filled on first use, hence mutable: a texture that draws is the same texture.
     mutable SDL_Texture* sdl_ = nullptr;
-    mutable std::shared_ptr<DecodeJob> pending_;
+    mutable std::vector<std::shared_ptr<DecodeJob>> pending_;  // decodings not yet waited for
+    mutable std::vector<SDL_Rect> decoded_;  // the parts decoded or on the way
+    mutable bool whole_ = false;             // all of it is decoded or on the way
+    mutable bool filled_ = false;            // some decoding into sdl_ succeeded
+    uint64_t pixelsStamp_ = 0;
     SdlRenderer* owner_ = nullptr;
     bool onDemand_ = false;               // pixels read when wanted, and may be let go
     mutable bool unreadable_ = false;     // its file failed once: not read again

@@ -3,8 +3,10 @@
 #include <SDL2/SDL.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <future>
 #include <thread>
 
 #include "battle/game_scene.h"
@@ -17,10 +19,12 @@
 #include "net/net_context.h"
 #include "net/service_urls.h"
 #include "platform/controls_file.h"
+#include "platform/curl_library.h"
 #include "platform/file_aside.h"
 #include "platform/headless_renderer.h"
 #include "platform/input_mapper.h"
 #include "platform/log.h"
+#include "platform/mixer_library.h"
 #include "platform/null_renderer.h"
 #include "platform/sdl_window.h"
 #include "server/game_server.h"
@@ -94,8 +98,25 @@ bool GameRuntime::init(std::string& error) {
         }
         script_ = std::make_unique<ScriptPlayer>(std::move(parsed.steps));
     }
-    services_ = RuntimeServices::create(options_, overrides_.services, error);
-    if (!services_) return false;
+    if (!startSdl(error)) {
+        initExitCode_ = kMachineFailureExitCode;
+        return false;
+    }
+    // The services (profile, clock, log file) and the embedded game service start on a
+    // thread of their own while this one opens the window: neither needs the other, and
+    // both take a while. (SDL's own start, which sets the locale for a moment, is done.)
+    std::string servicesError, serverError;
+    std::future<void> background = std::async(std::launch::async, [&] {
+        services_ = RuntimeServices::create(options_, overrides_.services, servicesError);
+        if (services_) startEmbeddedServer(serverError);
+    });
+    std::string videoError;
+    const bool videoReady = initVideo(videoError);
+    background.get();  // an exception thrown there goes on from here
+    if (!services_) {
+        error = servicesError;
+        return false;
+    }
     resources::setRoot(services_->resRoot());
     if (!options_.screenshotDir.empty()) {
         std::error_code ec;
@@ -106,7 +127,14 @@ bool GameRuntime::init(std::string& error) {
         }
     }
     initExitCode_ = kMachineFailureExitCode;
-    if (!initVideo(error)) return false;
+    if (!videoReady) {
+        error = videoError;
+        return false;
+    }
+    mapper_ = std::make_unique<InputMapper>();
+    mapper_->setFrameSize(options_.width, options_.height);
+    if (services_->dataFolder())
+        mapper_->setBindings(loadControlsFile((services_->dataFolder()->root() / kControlsFileName).string()));
     director_ = std::make_unique<Director>(window_ ? window_->renderer() : *offscreen_);
     if (!options_.recordPath.empty() && !openRecording()) {
         initExitCode_ = kUsageExitCode;
@@ -121,7 +149,11 @@ bool GameRuntime::init(std::string& error) {
     setGameSceneFactory([] { return battle::GameScene::createScene(); });
     setMainSceneFactory([] { return MainScene::createScene(); });
     net::processNetContext().transport = &services_->http();
-    if (!initEmbeddedServer(error)) return false;
+    if (!serverError.empty()) {
+        error = serverError;
+        return false;
+    }
+    net::applyLaunchUrls(options_.serverUrl, options_.updateServerUrl, embeddedServerUrl());
     progressLostNotice_ = progressLostNotice_ || services_->profileMovedAside();
     initExitCode_ = 0;
     return true;
@@ -143,20 +175,21 @@ bool GameRuntime::openRecording() {
     return recorder_.open(options_.recordPath, replayHeaderLines(settings));
 }
 
-bool GameRuntime::initVideo(std::string& error) {
-    // Events come first: a headless run still hears Ctrl+C as a quit.
+bool GameRuntime::startSdl(std::string& error) {
+    // Events come first: a headless run still hears Ctrl+C as a quit. Game controllers
+    // start after the first picture (startControllers).
     Uint32 systems = SDL_INIT_EVENTS;
-    if (!options_.headless) systems |= SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER;
+    if (!options_.headless) systems |= SDL_INIT_VIDEO;
     if (!options_.headless) SdlWindow::prepareVideoStart();
     if (SDL_Init(systems) != 0) {
         error = std::string("velmora: SDL cannot start: ") + SDL_GetError();
         return false;
     }
     sdlStarted_ = true;
-    mapper_ = std::make_unique<InputMapper>();
-    mapper_->setFrameSize(options_.width, options_.height);
-    if (services_->dataFolder())
-        mapper_->setBindings(loadControlsFile((services_->dataFolder()->root() / kControlsFileName).string()));
+    return true;
+}
+
+bool GameRuntime::initVideo(std::string& error) {
     if (options_.headless) {
         if (overrides_.drawPixels) {
             offscreen_ = HeadlessRenderer::create(options_.width, options_.height);
@@ -183,8 +216,7 @@ bool GameRuntime::initVideo(std::string& error) {
     return true;
 }
 
-bool GameRuntime::initEmbeddedServer(std::string& error) {
-    std::string embeddedUrl;
+bool GameRuntime::startEmbeddedServer(std::string& error) {
     if (options_.serverUrl.empty() && overrides_.embeddedServer) {
         std::string folder;
         if (services_->dataFolder()) {
@@ -229,10 +261,8 @@ bool GameRuntime::initEmbeddedServer(std::string& error) {
             error = "velmora: the embedded game service cannot start: " + server_->lastError();
             return false;
         }
-        embeddedUrl = server_->baseUrl();
-        log::info("game service embedded at " + embeddedUrl);
+        log::info("game service embedded at " + server_->baseUrl());
     }
-    net::applyLaunchUrls(options_.serverUrl, options_.updateServerUrl, embeddedUrl);
     return true;
 }
 
@@ -278,6 +308,9 @@ void GameRuntime::tick(double dt) {
 
 int GameRuntime::frame(double realSeconds) {
     pollInput();
+    // The frame after the first picture runs a tick whatever the clock says, so the
+    // splash's loading starts at once instead of waiting out the rest of a refresh.
+    if (frames_ == 1) realSeconds = std::max(realSeconds, FrameLoop::kTickSeconds);
     int ticks = loop_->frame(realSeconds);
     // A window shows every frame; offscreen pictures are only drawn for screenshots.
     if (window_) director_->render();
@@ -286,8 +319,23 @@ int GameRuntime::frame(double realSeconds) {
         firstFrameDone_ = true;
         auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - madeAt_).count();
         log::info("first frame " + std::to_string(static_cast<int>(ms + 0.5)) + " ms after start");
+        // The network and mixer libraries are opened beside the first screen's loading,
+        // once the window shows something: opened before, they slow the start down (one
+        // loader, one lock). The first request and the first sound wait for them if needed.
+        CurlLibrary::shared().loadInBackground();
+        if (!options_.mute && (!options_.headless || options_.headlessSound))
+            MixerLibrary::shared().loadInBackground();
+    } else if (frames_ == kControllersStartFrame && window_) {
+        startControllers();
     }
     return ticks;
+}
+
+void GameRuntime::startControllers() {
+    // Scanning the machine's input devices takes a while and no controller is needed for
+    // the first picture. Controllers already plugged in arrive as plugged in now.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        log::warn(std::string("no game controllers: ") + SDL_GetError());
 }
 
 void GameRuntime::pollInput() {

@@ -58,6 +58,9 @@ public:
     // A headless run in fixed steps waits this long at most, in real time, for the
     // requests open after a tick (each attempt has its own time-outs well inside it).
     static constexpr int kSettleLimitMs = 60000;
+    // Game controllers start after this many frames: once the first screen after the
+    // splash is up, so their device scan delays neither.
+    static constexpr int kControllersStartFrame = 2;
 
     explicit GameRuntime(LaunchOptions options, RuntimeOverrides overrides = {});
     ~GameRuntime() override;
@@ -108,13 +111,18 @@ public:
     void scriptResize(int width, int height) override { resizeFrame(width, height); }
 
 private:
+    bool startSdl(std::string& error);
+    // The window or the offscreen surface.
     bool initVideo(std::string& error);
-    bool initEmbeddedServer(std::string& error);
+    // Runs beside initVideo, on the start-up thread: touches only the service's own members.
+    bool startEmbeddedServer(std::string& error);
     bool openRecording();
     // Shows the notice that saved progress could not be read, once a screen is up.
     void showPendingNotice();
     void handleInput(const InputEvent& event);
     void pollInput();
+    // Game controllers, started once the first screen is shown.
+    void startControllers();
     bool scriptTimeIsUp() const;
     // Lets every open request finish before the next tick (headless runs in fixed steps).
     void settleRequests();

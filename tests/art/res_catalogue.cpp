@@ -98,7 +98,7 @@ std::map<std::string, SheetFrame> all_frames(const std::map<std::string, Sheet>&
 
 Picture load_picture(const std::filesystem::path& file) {
   Picture p;
-  SDL_Surface* raw = IMG_Load(file.c_str());
+  SDL_Surface* raw = loadPng(file.c_str());
   if (!raw) return p;
   SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(raw);

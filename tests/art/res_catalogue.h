@@ -3,7 +3,9 @@
 // Reads the generated resource tree the way the game will: frame lists beside their
 // textures, loose pictures and sounds, all under the build tree's res/ folder.
 #include <SDL.h>
-#include <SDL_image.h>
+#include <SDL2/SDL.h>
+
+#include "platform/png_file.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
+#include "platform/png_file.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -116,7 +116,7 @@ protected:
     static std::string shotDir() { return std::string(VELMORA_BINARY_DIR) + "/battle_screenshots"; }
     // The picture is written and is not one flat colour.
     static void expectPicture(const std::string& path) {
-        SDL_Surface* s = IMG_Load(path.c_str());
+        SDL_Surface* s = loadPng(path.c_str());
         ASSERT_NE(s, nullptr) << path;
         EXPECT_EQ(s->w, 1920);
         SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);

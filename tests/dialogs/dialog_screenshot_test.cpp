@@ -1,7 +1,9 @@
 // Headless pictures of the generic two-button box, the confirm box and the toast over the
 // hub's background, written to the build tree's test_screenshots/ for a person to look at.
 // The checks here catch a box that draws nothing or fails to darken the screen.
-#include <SDL2/SDL_image.h>
+#include <SDL2/SDL.h>
+
+#include "platform/png_file.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -84,8 +86,8 @@ protected:
         ASSERT_TRUE(env_.saveScreenshot(name)) << name;
         const std::string path = env_.screenshotPath(name);
         ASSERT_TRUE(std::filesystem::exists(path)) << path;
-        SDL_Surface* loaded = IMG_Load(path.c_str());
-        ASSERT_NE(loaded, nullptr) << IMG_GetError();
+        SDL_Surface* loaded = loadPng(path.c_str());
+        ASSERT_NE(loaded, nullptr) << SDL_GetError();
         picture.surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(loaded);
         ASSERT_NE(picture.surface, nullptr);

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
+#include "platform/png_file.h"
 
 #include <unistd.h>
 
@@ -53,7 +53,7 @@ public:
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         ASSERT_NE(s, nullptr);
         SDL_FillRect(s, nullptr, argb);
-        ASSERT_EQ(IMG_SavePNG(s, file.string().c_str()), 0) << SDL_GetError();
+        ASSERT_TRUE(savePng(s, file.string().c_str())) << SDL_GetError();
         SDL_FreeSurface(s);
     }
     // A PNG whose four quadrants have their own colours: top-left, top-right,
@@ -71,7 +71,7 @@ public:
         SDL_FillRect(s, &r, bl);
         r = {w / 2, h / 2, w - w / 2, h - h / 2};
         SDL_FillRect(s, &r, br);
-        ASSERT_EQ(IMG_SavePNG(s, file.string().c_str()), 0) << SDL_GetError();
+        ASSERT_TRUE(savePng(s, file.string().c_str())) << SDL_GetError();
         SDL_FreeSurface(s);
     }
     void writeText(const std::string& name, const std::string& text) const {

@@ -215,7 +215,7 @@ TEST_F(IdleFrameTest, AScreenshotOfAnIdleScreenIsStillDrawnAndSaved) {
     const auto path = files.path() / "idle.png";
     ASSERT_TRUE(director.saveScreenshot(path.string()));
     EXPECT_EQ(director.getFramesDrawn(), drawn + 1);
-    SDL_Surface* shot = IMG_Load(path.string().c_str());
+    SDL_Surface* shot = loadPng(path.string().c_str());
     ASSERT_NE(shot, nullptr);
     EXPECT_EQ(shot->w, kWidth);
     SDL_FreeSurface(shot);

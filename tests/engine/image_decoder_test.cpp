@@ -2,8 +2,11 @@
 // drawn, and pictures dropped or outlived mid-decode leave nothing behind (ASan).
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
+#include "platform/png_file.h"
 
 #include "engine/sprite.h"
 #include "engine_fixture.h"
@@ -67,6 +70,36 @@ TEST(ImageDecoder, StoppingWithWorkQueuedLeavesNothingBehind) {
     }
 }
 
+// A job decodes straight into memory it was handed: once abandoned, its worker must have
+// stopped writing before the memory goes (ASan sees any late row).
+TEST(ImageDecoder, AnAbandonedJobNoLongerWritesIntoItsTarget) {
+    ResourceFolder files;
+    files.writePng("big.png", 700, 700, 0xff336699);
+    ImageDecoder decoder(2);
+    for (int round = 0; round < 6; ++round) {
+        std::vector<std::unique_ptr<uint32_t[]>> targets;
+        std::vector<std::shared_ptr<DecodeJob>> jobs;
+        for (int i = 0; i < 4; ++i) {
+            targets.push_back(std::make_unique<uint32_t[]>(700 * 700));
+            jobs.push_back(decoder.enqueue((files.path() / "big.png").string(), {targets.back().get(), 700 * 4, 700, 700},
+                                           {}));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(round));  // some under way, some queued
+        for (size_t i = 0; i < jobs.size(); ++i) {
+            decoder.abandon(jobs[i]);
+            EXPECT_EQ(jobs[i]->state, DecodeJob::State::Done);
+            targets[i].reset();
+        }
+    }
+    // A job finished normally wrote every pixel.
+    std::vector<uint32_t> whole(700 * 700, 0);
+    auto job = decoder.enqueue((files.path() / "big.png").string(), {whole.data(), 700 * 4, 700, 700}, {});
+    ASSERT_TRUE(decoder.finish(job));
+    EXPECT_TRUE(job->opaque);
+    EXPECT_EQ(whole.front(), 0xff336699u);
+    EXPECT_EQ(whole.back(), 0xff336699u);
+}
+
 class LazyPictures : public PixelTest {
 protected:
     ResourceFolder files;
@@ -105,7 +138,7 @@ TEST_F(LazyPictures, EveryFileLayoutDrawsItsOwnColours) {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, c.format);
         ASSERT_NE(s, nullptr);
         SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
-        ASSERT_EQ(IMG_SavePNG(s, file.string().c_str()), 0) << SDL_GetError();
+        ASSERT_TRUE(savePng(s, file.string().c_str())) << SDL_GetError();
         SDL_FreeSurface(s);
         auto sprite = Sprite::create(c.name);
         sprite->setScale(10.0f);

@@ -287,7 +287,7 @@ TEST_F(DrawTest, AHeadlessScreenshotIsARealPngOfTheFrame) {
     scene->addChild(sprite);  // bottom-left 20x20 design points = 2x2 pixels
     const std::string shot = (files.path() / "shot.png").string();
     ASSERT_TRUE(director.saveScreenshot(shot));
-    SDL_Surface* loaded = IMG_Load(shot.c_str());
+    SDL_Surface* loaded = loadPng(shot.c_str());
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->w, kWidth);
     EXPECT_EQ(loaded->h, kHeight);

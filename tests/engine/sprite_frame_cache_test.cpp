@@ -136,7 +136,7 @@ TEST_F(FrameCacheTest, FrameAnimationPlaysInOrderAndRestoresTheOriginalFrame) {
     ASSERT_EQ(animation->frames.size(), 3u);
     EXPECT_FLOAT_EQ(animation->duration(), 0.3f);
     sprite->runAction(Animate::create(animation));
-    step();
+    director.step(1.0f / 60);
     EXPECT_TRUE(sprite->isFrameDisplayed("boom01.png"));
     step(6);  // 0.117 s
     EXPECT_TRUE(sprite->isFrameDisplayed("boom02.png"));
@@ -320,6 +320,65 @@ TEST_F(SheetPixels, AFrameHeldByTheNewSceneKeepsItsSheet) {
     late->setPosition(960, 540);
     director.render();
     EXPECT_EQ(pixelAtDesign(960, 540).g, 255);
+}
+
+// A sheet is read in the parts shown: the rest of its texture stays clear (and costs no
+// memory) until a frame from there is shown, which then draws at once. An animation's
+// frames are read together when it starts; a hidden sprite's frame when it shows.
+TEST_F(SheetPixels, OnlyThePartsShownAreReadAndAFrameShownLaterDrawsAtOnce) {
+    files.writeQuadrantPng("plist/c/c.png", 40, 40, 0xffff0000, 0xff00ff00, 0xff0000ff, 0xffffffff);
+    files.writePlist("plist/c/c.plist", "c.png", 40, 40,
+                     {{"c_red.png", 0, 0, 20, 20}, {"c_green.png", 20, 0, 20, 20}, {"c_blue.png", 0, 20, 20, 20},
+                      {"c_white.png", 20, 20, 20, 20}});
+    SpriteFrameCache& frames = director.getSpriteFrameCache();
+    frames.addSpriteFramesWithFile("plist/c/c.plist");
+    // The texture's pixel (x, y) as it is in memory now.
+    auto texel = [&](int x, int y) {
+        SDL_Texture* t = sheet("c")->sdlTexture();
+        void* pixels = nullptr;
+        int pitch = 0;
+        EXPECT_EQ(SDL_LockTexture(t, nullptr, &pixels, &pitch), 0);
+        const Uint32 v = static_cast<const Uint32*>(pixels)[y * (pitch / 4) + x];
+        SDL_UnlockTexture(t);
+        return v;
+    };
+    auto sprite = Sprite::createWithSpriteFrameName("c_red.png");
+    sprite->setScale(2.0f);
+    sprite->setPosition(960, 540);
+    scene->addChild(sprite);
+    // Built hidden, for later: nothing of green is read while it stays hidden.
+    auto later = Sprite::createWithSpriteFrameName("c_green.png");
+    later->setScale(2.0f);
+    later->setPosition(400, 540);
+    later->setVisible(false);
+    scene->addChild(later);
+    director.render();
+    EXPECT_EQ(pixelAtDesign(960, 540).r, 255);
+    EXPECT_EQ(texel(10, 10), 0xffff0000u);
+    EXPECT_EQ(texel(30, 8), 0u) << "green is only on a hidden sprite";
+    EXPECT_EQ(texel(8, 30), 0u) << "nothing shows blue";
+    EXPECT_EQ(texel(30, 30), 0u) << "nothing shows white";
+
+    later->setVisible(true);
+    director.render();
+    EXPECT_EQ(pixelAtDesign(400, 540).g, 255) << "drawn in the frame it was first shown";
+    EXPECT_EQ(texel(30, 8), 0xff00ff00u);
+
+    sprite->setSpriteFrame("c_blue.png");
+    director.render();
+    const SDL_Color shown = pixelAtDesign(960, 540);
+    EXPECT_EQ(shown.b, 255);
+    EXPECT_EQ(shown.r, 0);
+    EXPECT_EQ(texel(10, 10), 0xffff0000u) << "what was read stays";
+
+    auto animation = std::make_shared<Animation>();
+    animation->frames = {frames.getSpriteFrameByName("c_red.png"), frames.getSpriteFrameByName("c_white.png")};
+    animation->delayPerUnit = 0.5f;
+    sprite->runAction(Animate::create(animation));
+    director.step(1.0f / 60);
+    director.render();
+    EXPECT_EQ(pixelAtDesign(960, 540).r, 255) << "the animation's first frame";
+    EXPECT_EQ(texel(30, 30), 0xffffffffu) << "its later frame was read with it";
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // both variants and the collect dialog over the hub's background, written to the build
 // tree's test_screenshots/ for a person to look at. The checks catch a panel or box that
 // draws nothing where it should be.
-#include <SDL2/SDL_image.h>
+#include <SDL2/SDL.h>
+
+#include "platform/png_file.h"
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -28,7 +30,7 @@ protected:
     // Saves the frame and reads it back; the colour at a design point (y up).
     SDL_Color shoot(const std::string& name, Vec2 probe) {
         EXPECT_TRUE(env_.saveScreenshot(name)) << name;
-        SDL_Surface* loaded = IMG_Load(env_.screenshotPath(name).c_str());
+        SDL_Surface* loaded = loadPng(env_.screenshotPath(name).c_str());
         SDL_Color c{0, 0, 0, 0};
         if (!loaded) {
             ADD_FAILURE() << "no picture " << name;

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
+#include "platform/png_file.h"
 
 #include "engine/label.h"
 #include "hub/auto_add_gold_node.h"
@@ -29,7 +29,7 @@ HubEnv::Options pixels() {
 
 void shoot(HubEnv& hub, const std::string& name) {
     ASSERT_TRUE(hub.game().saveScreenshot("hub_" + name));
-    SDL_Surface* picture = IMG_Load(hub.game().screenshotPath("hub_" + name).c_str());
+    SDL_Surface* picture = loadPng(hub.game().screenshotPath("hub_" + name).c_str());
     ASSERT_NE(picture, nullptr) << name;
     SDL_FreeSurface(picture);
 }

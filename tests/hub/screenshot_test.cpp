@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
+#include "platform/png_file.h"
 
 #include <filesystem>
 
@@ -28,7 +28,7 @@ void shoot(HubEnv& hub, const std::string& name) {
     hub.game().advance(1.2);  // fades done
     ASSERT_TRUE(hub.game().saveScreenshot("hub_" + name));
     const std::string path = hub.game().screenshotPath("hub_" + name);
-    SDL_Surface* picture = IMG_Load(path.c_str());
+    SDL_Surface* picture = loadPng(path.c_str());
     ASSERT_NE(picture, nullptr) << path;
     EXPECT_EQ(picture->w, 1920);
     EXPECT_EQ(picture->h, 1080);

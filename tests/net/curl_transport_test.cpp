@@ -6,9 +6,11 @@
 #include <chrono>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "support/scripted_server.h"
 #include "platform/curl_http_transport.h"
+#include "platform/curl_library.h"
 
 namespace velmora::nettest {
 namespace {
@@ -180,6 +182,39 @@ TEST_F(TransportTest, DroppingTheTransportWithTransfersOpenCallsNothing) {
         local.poll();
     }
     EXPECT_FALSE(called);
+}
+
+// libcurl is opened at run time; a machine without it (or with something else under its
+// name) still runs the game: every request fails, at the next poll like any failure,
+// with an error that names the library.
+TEST(TransportWithoutLibcurl, EveryRequestFailsAtTheNextPollAndSaysWhy) {
+    struct Case {
+        std::string soname;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"libvelmora-no-such-curl.so.4", "libvelmora-no-such-curl.so.4"},
+        {"libm.so.6", "no curl_global_init in libm.so.6"},
+    };
+    for (const Case& c : cases) {
+        CurlLibrary library(c.soname);
+        library.loadInBackground();
+        CurlHttpTransport transport(library);
+        HttpRequestSpec outgoing;
+        outgoing.url = "http://127.0.0.1:1/login";
+        std::vector<HttpResponse> answers;
+        transport.send(outgoing, [&](const HttpResponse& r) { answers.push_back(r); });
+        EXPECT_TRUE(answers.empty()) << "not from inside send()";
+        EXPECT_EQ(transport.pending(), 1) << c.soname;
+        transport.waitForActivity(10);
+        transport.poll();
+        ASSERT_EQ(answers.size(), 1u) << c.soname;
+        EXPECT_EQ(answers[0].status, 0);
+        EXPECT_NE(answers[0].error.find("network library"), std::string::npos) << answers[0].error;
+        EXPECT_NE(answers[0].error.find(c.says), std::string::npos) << answers[0].error;
+        EXPECT_EQ(transport.pending(), 0);
+        transport.closeIdleConnections();
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "net/request_queries.h"
@@ -105,6 +106,11 @@ TEST(UrlCodec, EncodesAllButUnreservedAndDecodesBack) {
     EXPECT_EQ(urlEncode("a b+c/d?e&f=g%"), "a%20b%2Bc%2Fd%3Fe%26f%3Dg%25");
     for (const std::string& text : std::vector<std::string>{"", "体力 复活", "tok+/=%", std::string("\0x", 2)})
         EXPECT_EQ(urlDecode(urlEncode(text)), text);
+    // Log lines show what a person typed: "+" is no space, a stray "%" stays as it is.
+    const std::pair<std::string, std::string> decoded[] = {
+        {"%41%6a%2b", "Aj+"}, {"a+b", "a+b"}, {"100%", "100%"}, {"%4", "%4"}, {"%zz%41", "%zzA"}, {"%%41", "%A"},
+    };
+    for (const auto& [text, plain] : decoded) EXPECT_EQ(urlDecode(text), plain) << text;
 }
 
 }  // namespace

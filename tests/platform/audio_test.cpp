@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/log.h"
+#include "platform/mixer_library.h"
 #include "platform/recording_audio_output.h"
 #include "platform/sdl_audio_output.h"
 #include "temp_folder.h"
@@ -19,6 +20,7 @@
 namespace velmora {
 namespace {
 
+using ::testing::AllOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using Kind = AudioCall::Kind;
@@ -200,6 +202,30 @@ TEST_F(SdlAudio, WithoutADeviceTheGameRunsSilentAndSaysSoOnce) {
     EXPECT_FALSE(audio.musicPlaying());
     EXPECT_EQ(audio.effectsSounding(), 0);
     EXPECT_THAT(log::captured(), ElementsAre(HasSubstr("runs silent")));
+}
+
+TEST_F(SdlAudio, WithoutTheMixerLibraryTheGameRunsSilentAndSaysWhy) {
+    MixerLibrary missing("libvelmora-no-such-mixer.so.0");
+    SdlAudioOutput audio(folder_.path().string(), true, missing);
+    EXPECT_TRUE(audio.preloadMusic("sounds/track.wav"));
+    for (int i = 0; i < 3; ++i) {
+        audio.playMusic("sounds/track.wav");
+        audio.playEffect("sounds/shot.wav");
+    }
+    EXPECT_TRUE(audio.silent());
+    EXPECT_FALSE(audio.musicPlaying());
+    EXPECT_EQ(audio.effectsSounding(), 0);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_THAT(log::captured(), ElementsAre(AllOf(HasSubstr("libvelmora-no-such-mixer.so.0"), HasSubstr("runs silent"))));
+}
+
+TEST_F(SdlAudio, TheDeviceOpensAtTheFirstSoundNotWhenMade) {
+    SdlAudioOutput audio(folder_.path().string());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "made, nothing played yet";
+    ASSERT_TRUE(audio.preloadEffect("sounds/shot.wav"));
+    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    audio.playEffect("sounds/shot.wav");
+    EXPECT_EQ(audio.effectsSounding(), 1);
 }
 
 TEST_F(SdlAudio, AMutedRunOpensNoDevice) {

@@ -56,8 +56,10 @@ TEST(LineBreaks, EveryLineFitsAndNoCharacterIsLost) {
             EXPECT_LE(tenPixelsEach(line), std::max(width, 10)) << line;
             ASSERT_FALSE(line.empty());
             // Narrower than three characters, "哦~，" cannot stay together.
-            if (width >= 30) EXPECT_NE(line.rfind("，", 0), 0u) << line;
-            if (width >= 30) EXPECT_NE(line.front(), ',') << line;
+            if (width >= 30) {
+                EXPECT_NE(line.rfind("，", 0), 0u) << line;
+                EXPECT_NE(line.front(), ',') << line;
+            }
             joined += line;
             if (end == std::string::npos) break;
             at = end + 1;

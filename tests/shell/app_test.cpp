@@ -2,7 +2,9 @@
 // that names them; a headless scripted run plays, saves its screenshots and ends by itself.
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL_image.h>
+#include <SDL2/SDL.h>
+
+#include "platform/png_file.h"
 #include <unistd.h>
 
 #include <cstring>
@@ -100,7 +102,7 @@ TEST_F(AppTest, HelpListsTheOptionsAndSucceeds) {
 
 // Loads a PNG; reports how many pixels differ from the first one.
 int differingPixels(const std::string& path, SDL_Surface** keep = nullptr) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
+    SDL_Surface* loaded = loadPng(path.c_str());
     if (!loaded) return -1;
     SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);

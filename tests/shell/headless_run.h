@@ -3,7 +3,7 @@
 // in a data folder of its own, with the machine's clock replaced by one the test sets. The
 // screenshots are read back as pixels.
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
+#include "platform/png_file.h"
 #include <unistd.h>
 
 #include <algorithm>
@@ -51,7 +51,7 @@ struct Picture {
 
     static Picture load(const std::filesystem::path& path) {
         Picture p;
-        SDL_Surface* loaded = IMG_Load(path.string().c_str());
+        SDL_Surface* loaded = loadPng(path.string().c_str());
         if (loaded == nullptr) return p;
         SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
         SDL_FreeSurface(loaded);

@@ -99,5 +99,57 @@ TEST_F(RuntimeInputTest, AQuitEventEndsTheRun) {
     EXPECT_EQ(runtime->run(), 0) << "run returns at once once quit";
 }
 
+// Controllers start after the first frames, not with the window; a pad plugged in before
+// the game started still works once it is up.
+TEST(WindowedRuntimeInput, APadPluggedInBeforeTheStartTurnsTheGuide) {
+    constexpr double kTick = 1.0 / 60.0;
+    resetProcessState();
+    // The dummy driver's window never has the keyboard focus, without which SDL drops pad events.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "pad plugged in early";
+    ASSERT_GE(SDL_JoystickAttachVirtualEx(&desc), 0) << SDL_GetError();
+    const SDL_JoystickID pad = SDL_JoystickGetDeviceInstanceID(0);
+
+    ManualClock clock{1797926400};
+    SeededRandom random{1};
+    MemoryKeyValueStore store;
+    RecordingAudioOutput audio;
+    RecordingHostBridge host;
+    LaunchOptions launch;
+    launch.headless = false;  // SDL's dummy video driver: a window nobody sees
+    launch.resDir = std::string(VELMORA_BINARY_DIR) + "/res";
+    launch.fixedDt = kTick;
+    RuntimeOverrides overrides;
+    overrides.services = {&clock, &random, &store, &audio, nullptr, &host};
+    overrides.embeddedServer = false;
+    auto runtime = std::make_unique<GameRuntime>(launch, overrides);
+    std::string error;
+    ASSERT_TRUE(runtime->init(error)) << error;
+    runtime->start();
+    runtime->frame(kTick);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u) << "not before the first picture";
+    for (int i = 0; i < 6; ++i) runtime->frame(kTick);
+    ASSERT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+    auto* guide = dynamic_cast<PlayerGuideScene*>(runtime->director().getRunningScene().get());
+    ASSERT_NE(guide, nullptr);
+    SDL_Joystick* joystick = SDL_JoystickFromInstanceID(pad);
+    ASSERT_NE(joystick, nullptr) << "the pad was opened as it arrived";
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 1);
+    runtime->frame(kTick);
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 0);
+    runtime->frame(kTick);
+    EXPECT_EQ(guide->getPageCounter(), 1);
+    runtime.reset();
+    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
+    resetProcessState();
+}
+
 }  // namespace
 }  // namespace velmora::shell
