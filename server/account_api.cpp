@@ -18,8 +18,10 @@ namespace {
 constexpr std::size_t kMaxLoginKeyLength = 128;
 constexpr std::size_t kMaxImsiLength = 32;
 
-AccountState loadOrRefuse(ServiceContext& context, int64_t uid) {
-    std::optional<AccountState> state = context.store.load(uid);
+// The account of the request's uid, read and its token checked in one look-up.
+AccountState signedInAccount(const ApiRequest& request, ServiceContext& context) {
+    Credentials who = Authenticator::read(request.fields());
+    std::optional<AccountState> state = context.store.loadSignedIn(who.uid, who.token);
     if (!state) throw ApiError(ApiError::kUnauthorized, "not logged in");
     return *state;
 }
@@ -34,21 +36,18 @@ ApiAnswer autoLogin(const ApiRequest& request, ServiceContext& context) {
 }
 
 ApiAnswer passedLevel(const ApiRequest& request, ServiceContext& context) {
-    int64_t uid = Authenticator::check(request.fields(), context.store);
-    return ApiAnswers::ok(loadOrRefuse(context, uid).level);
+    return ApiAnswers::ok(signedInAccount(request, context).level);
 }
 
 ApiAnswer ownedLoot(const ApiRequest& request, ServiceContext& context) {
-    int64_t uid = Authenticator::check(request.fields(), context.store);
-    AccountState state = loadOrRefuse(context, uid);
+    AccountState state = signedInAccount(request, context);
     nlohmann::json list = nlohmann::json::array();
     for (int kind = 1; kind <= kLootKinds; ++kind) list.push_back({{"lootId", kind}, {"num", state.loot[kind - 1]}});
     return ApiAnswers::ok(std::move(list));
 }
 
 ApiAnswer userInfo(const ApiRequest& request, ServiceContext& context) {
-    int64_t uid = Authenticator::check(request.fields(), context.store);
-    AccountState state = loadOrRefuse(context, uid);
+    AccountState state = signedInAccount(request, context);
     // A read refills only in the answer; the next change writes the refill with its ledger rows.
     StaminaView view = StaminaRefill::at(state.power, state.powerTimeMs, context.clock.nowMillis());
     return ApiAnswers::ok({{"coin", state.coin}, {"power", view.power}, {"nextUpdatePower", view.nextPointMs}});

@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "server/presented_token.h"
+
 namespace velmora::server {
 
 inline constexpr int kLootKinds = 3;
@@ -63,6 +65,8 @@ struct ChangeRequest {
     // Empty when the client sent no X-Request-Id.
     std::string requestId;
     int64_t nowMs = 0;
+    // The change runs only for the holder of the account's token; any other gets 401.
+    PresentedToken token;
 };
 
 }  // namespace velmora::server

@@ -29,11 +29,16 @@ public:
     virtual std::optional<std::string> tokenDigest(int64_t uid) = 0;
     // The record as stored (stamina not yet refilled to now).
     virtual std::optional<AccountState> load(int64_t uid) = 0;
+    // The same for the holder of the account's token, read with its token in one look-up;
+    // nothing for an unknown uid and for any other token alike.
+    virtual std::optional<AccountState> loadSignedIn(int64_t uid, const PresentedToken& token) = 0;
     // Lets the key log into this account from now on, unless another account has it.
     virtual BindResult bindKey(int64_t uid, std::string_view loginKey, int64_t nowMs) = 0;
-    // One change of one account as a single transaction: a request id applied before gets
-    // its first answer back; otherwise the stamina is refilled to now, the rule runs, and
-    // an applied change is written with its ledger rows and remembered under the request id.
+    // One change of one account as a single transaction. The token is checked first, with
+    // the account's row: any token but the account's raises ApiError 401 and nothing is
+    // written or answered from what is stored. Then a request id applied before gets its
+    // first answer back; otherwise the stamina is refilled to now, the rule runs, and an
+    // applied change is written with its ledger rows and remembered under the request id.
     virtual ApiAnswer change(const ChangeRequest& request, const AccountRule& rule) = 0;
 
     virtual void appendLoginLog(int64_t nowMs, const std::string& fieldsJson) = 0;

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "server/api_error.h"
 #include "server/game_rules.h"
 #include "server/ledger_writer.h"
 #include "server/pg_attempts.h"
@@ -20,13 +21,16 @@ constexpr const char* kLoginPath = "/qeno/game/api/autoLogin";
 constexpr const char* kOpeningRemark = "open";
 constexpr const char* kRefillRemark = "refill";
 
+// The token's digest comes with the record, so a request's token is checked on the
+// statement that reads its account anyway.
 #define VELMORA_ACCOUNT_COLUMNS                                                                          \
     "SELECT uid, coin, power, power_time_ms, level, loot1, loot2, loot3, power_credits, battle_flags, " \
-    "collect_time_ms, sign_in_times FROM accounts WHERE uid = $1"
+    "collect_time_ms, sign_in_times, token_digest FROM accounts WHERE uid = $1"
 constexpr const char* kSelectAccount = VELMORA_ACCOUNT_COLUMNS;
 // The rules read the clock while the account is held, so each account's changes run one
 // after another on every server.
 constexpr const char* kLockAccount = VELMORA_ACCOUNT_COLUMNS " FOR UPDATE";
+constexpr int kTokenDigestColumn = 12;
 #undef VELMORA_ACCOUNT_COLUMNS
 constexpr const char* kSeenRequest = "SELECT path, status, answer FROM applied_requests WHERE uid = $1 AND request_id = $2";
 
@@ -157,11 +161,11 @@ ApiAnswer conflictAnswer() {
     return answer;
 }
 
-ApiAnswer unknownAccount() {
-    ApiAnswer missing;
-    missing.status = 401;
-    missing.body = {{"code", 401}, {"msg", "unknown account"}};
-    return missing;
+// Whether the request's token opens the account the statement found (no row: unknown uid).
+bool opens(const PgResult& account, const PresentedToken& token) {
+    std::string stored;
+    if (account.rows() > 0) stored = account.text(0, kTokenDigestColumn);
+    return token.opens(account.rows() > 0 ? &stored : nullptr);
 }
 
 }  // namespace
@@ -232,6 +236,14 @@ std::optional<AccountState> PostgresAccountStore::load(int64_t uid) {
     });
 }
 
+std::optional<AccountState> PostgresAccountStore::loadSignedIn(int64_t uid, const PresentedToken& token) {
+    return PgAttempts::single(pool_, [&](PgConnection& db) -> std::optional<AccountState> {
+        PgResult r = db.exec(kSelectAccount, PgParams().add(uid));
+        if (!opens(r, token)) return std::nullopt;
+        return accountFrom(r);
+    });
+}
+
 BindResult PostgresAccountStore::bindKey(int64_t uid, std::string_view loginKey, int64_t nowMs) {
     return PgAttempts::single(pool_, [&](PgConnection& db) {
         PgResult inserted = db.exec(
@@ -249,7 +261,7 @@ ApiAnswer PostgresAccountStore::change(const ChangeRequest& request, const Accou
     return PgAttempts::transaction(pool_, PgAttempts::OnDuplicateKey::RunAgain, [&](PgConnection& db) -> ApiAnswer {
         // The row lock comes first: a concurrent change with the same request id has then
         // either committed (its id is seen by the next statement, which reads afresh) or not
-        // started. Both travel in one round trip.
+        // started. Both travel in one round trip, and the token is checked on the locked row.
         PgParams lockParams = PgParams().add(request.uid);
         PgParams seenParams = PgParams().add(request.uid).add(request.requestId);
         std::vector<PgResult> found =
@@ -257,7 +269,9 @@ ApiAnswer PostgresAccountStore::change(const ChangeRequest& request, const Accou
                 ? db.execTogether({{kLockAccount, &lockParams}})
                 : db.execTogether({{kLockAccount, &lockParams}, {kSeenRequest, &seenParams}});
         const PgResult& locked = found.front();
-        if (locked.rows() == 0) return unknownAccount();
+        // Before anything stored is answered: a request id replayed without the account's
+        // token learns nothing. Raising rolls the transaction back.
+        if (!opens(locked, request.token)) throw ApiError(ApiError::kUnauthorized, "not logged in");
         if (!request.requestId.empty()) {
             const PgResult& seen = found.back();
             if (seen.rows() > 0) {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <utility>
 
+#include "server/api_error.h"
 #include "server/game_rules.h"
 #include "server/ledger_writer.h"
 #include "server/sqlite_commit_group.h"
@@ -22,9 +23,11 @@ constexpr const char* kOpeningRemark = "open";
 constexpr const char* kRefillRemark = "refill";
 constexpr auto kCheckpointInterval = std::chrono::seconds(1);
 
+// The token's digest comes with the record, so a request's token is checked on the
+// statement that reads its account anyway.
 constexpr const char* kSelectAccount =
     "SELECT uid, coin, power, power_time_ms, level, loot1, loot2, loot3, power_credits, battle_flags, "
-    "collect_time_ms, sign_in_times FROM accounts WHERE uid = ?";
+    "collect_time_ms, sign_in_times, token_digest FROM accounts WHERE uid = ?";
 
 // Sign-in times are kept as "t1,t2,..." (a handful of numbers, oldest first).
 std::vector<int64_t> parseTimes(const std::string& text) {
@@ -52,11 +55,17 @@ std::string joinTimes(const std::vector<int64_t>& times) {
     return text;
 }
 
-std::optional<AccountState> readAccount(SqliteConnection& db, int64_t uid) {
+struct StoredAccount {
+    AccountState state;
+    std::string tokenDigest;
+};
+
+std::optional<StoredAccount> readAccount(SqliteConnection& db, int64_t uid) {
     SqliteQuery q = db.query(kSelectAccount);
     q.bind(1, uid);
     if (!q.step()) return std::nullopt;
-    AccountState s;
+    StoredAccount stored;
+    AccountState& s = stored.state;
     s.uid = q.int64(0);
     s.coin = q.int64(1);
     s.power = q.int64(2);
@@ -67,7 +76,13 @@ std::optional<AccountState> readAccount(SqliteConnection& db, int64_t uid) {
     s.battleFlags = q.int64(9);
     s.collectTimeMs = q.int64(10);
     s.signInTimesMs = parseTimes(q.text(11));
-    return s;
+    stored.tokenDigest = q.text(12);
+    return stored;
+}
+
+// Whether the request's token opens the account read (nothing: an unknown uid).
+bool opens(const std::optional<StoredAccount>& account, const PresentedToken& token) {
+    return token.opens(account ? &account->tokenDigest : nullptr);
 }
 
 void writeAccount(SqliteConnection& db, const AccountState& s) {
@@ -222,7 +237,16 @@ std::optional<std::string> SqliteAccountStore::tokenDigest(int64_t uid) {
 
 std::optional<AccountState> SqliteAccountStore::load(int64_t uid) {
     ReaderLease db(*this);
-    return readAccount(*db, uid);
+    std::optional<StoredAccount> stored = readAccount(*db, uid);
+    if (!stored) return std::nullopt;
+    return stored->state;
+}
+
+std::optional<AccountState> SqliteAccountStore::loadSignedIn(int64_t uid, const PresentedToken& token) {
+    ReaderLease db(*this);
+    std::optional<StoredAccount> stored = readAccount(*db, uid);
+    if (!opens(stored, token)) return std::nullopt;
+    return stored->state;
 }
 
 BindResult SqliteAccountStore::bindKey(int64_t uid, std::string_view loginKey, int64_t nowMs) {
@@ -250,6 +274,10 @@ ApiAnswer SqliteAccountStore::change(const ChangeRequest& request, const Account
 }
 
 ApiAnswer SqliteAccountStore::changeIn(SqliteConnection& db, const ChangeRequest& request, const AccountRule& rule) {
+    std::optional<StoredAccount> account = readAccount(db, request.uid);
+    // Before anything stored is answered: a request id replayed without the account's
+    // token learns nothing. Raising undoes this change alone, in its savepoint.
+    if (!opens(account, request.token)) throw ApiError(ApiError::kUnauthorized, "not logged in");
     if (!request.requestId.empty()) {
         SqliteQuery seen = db.query("SELECT path, status, answer FROM applied_requests WHERE uid = ? AND request_id = ?");
         seen.bind(1, request.uid).bind(2, request.requestId);
@@ -258,13 +286,7 @@ ApiAnswer SqliteAccountStore::changeIn(SqliteConnection& db, const ChangeRequest
             return storedAnswer(static_cast<int>(seen.int64(1)), seen.text(2));
         }
     }
-    std::optional<AccountState> stored = readAccount(db, request.uid);
-    if (!stored) {
-        ApiAnswer missing;
-        missing.status = 401;
-        missing.body = {{"code", 401}, {"msg", "unknown account"}};
-        return missing;
-    }
+    const AccountState* stored = &account->state;
     // Refill first, as its own ledger rows, so the rule sees the stamina of now.
     AccountState refilled = *stored;
     StaminaView view = StaminaRefill::at(stored->power, stored->powerTimeMs, request.nowMs);
@@ -305,5 +327,9 @@ void SqliteAccountStore::appendSuggestion(int64_t nowMs, int64_t star, std::stri
         q.runChanging(1, "the suggestion row");
     });
 }
+
+std::size_t SqliteAccountStore::waitingWrites() { return commits_->waiting(); }
+
+std::size_t SqliteAccountStore::commits() { return commits_->commits(); }
 
 }  // namespace velmora::server

@@ -26,11 +26,16 @@ public:
     LoginResult login(std::string_view loginKey, std::string_view tokenDigest, int64_t nowMs) override;
     std::optional<std::string> tokenDigest(int64_t uid) override;
     std::optional<AccountState> load(int64_t uid) override;
+    std::optional<AccountState> loadSignedIn(int64_t uid, const PresentedToken& token) override;
     BindResult bindKey(int64_t uid, std::string_view loginKey, int64_t nowMs) override;
     ApiAnswer change(const ChangeRequest& request, const AccountRule& rule) override;
     void appendLoginLog(int64_t nowMs, const std::string& fieldsJson) override;
     void appendSuggestion(int64_t nowMs, int64_t star, std::string_view text,
                           const std::string& fieldsJson) override;
+
+    // Writes waiting for the writer, and the transactions committed so far (for tests).
+    std::size_t waitingWrites();
+    std::size_t commits();
 
 private:
     class ReaderLease;

@@ -29,8 +29,31 @@ constexpr const char* kGameStart = "game start";
 constexpr const char* kPassSave = "pass save";
 constexpr const char* kLootSave = "loot save";
 
-ChangeRequest changeFor(const ApiRequest& request, ServiceContext& context, int64_t uid, std::string remark) {
-    return ChangeRequest{uid, request.path(), std::move(remark), request.requestId(), context.clock.nowMillis()};
+// What a path makes of its request's own fields: the remark of its ledger rows and the
+// rule that changes the account.
+struct PreparedChange {
+    std::string remark;
+    AccountRule rule;
+};
+
+using Preparer = PreparedChange (*)(const ApiRequest& request, ServiceContext& context);
+
+// The token is checked with the change's first statement. The request's own fields are
+// checked before it: when one is wrong, a caller who is not logged in still hears 401,
+// as it would had the token been looked at first, and only that path pays a look-up of
+// its own.
+ApiAnswer signedInChange(const ApiRequest& request, ServiceContext& context, Preparer prepare) {
+    Credentials who = Authenticator::read(request.fields());
+    PreparedChange change;
+    try {
+        change = prepare(request, context);
+    } catch (const ApiError&) {
+        Authenticator::check(request.fields(), context.store);
+        throw;
+    }
+    ChangeRequest changing{who.uid, request.path(), std::move(change.remark), request.requestId(),
+                           context.clock.nowMillis(), std::move(who.token)};
+    return context.store.change(changing, change.rule);
 }
 
 RuleOutcome applied(nlohmann::json data) { return RuleOutcome{true, ApiAnswers::ok(std::move(data))}; }
@@ -41,15 +64,14 @@ RuleOutcome refused(int code, const std::string& message) {
 
 [[noreturn]] void implausible(const std::string& message) { throw ApiError(ApiError::kRefused, message); }
 
-ApiAnswer buy(const ApiRequest& request, ServiceContext& context) {
-    int64_t uid = Authenticator::check(request.fields(), context.store);
+PreparedChange buy(const ApiRequest& request, ServiceContext&) {
     JsonBody body(request.body());
     std::string item = body.text("gameItem");
     int64_t price = body.whole("price", 0, GameRules::kMaxAmount);
     // The game buys one piece at a time; the price it sends is the price of that piece.
     body.whole("num", 1, 1);
     if (!GameRules::itemPrice(item, GameRules::kMinLevel)) throw ApiError(ApiError::kBadRequest, "unknown gameItem");
-    auto rule = [&](AccountState& state) {
+    auto rule = [=](AccountState& state) {
         int64_t expected = *GameRules::itemPrice(item, state.level);
         if (price != expected) {
             implausible("price " + std::to_string(price) + " is not the price of " + item + " at level " +
@@ -65,11 +87,10 @@ ApiAnswer buy(const ApiRequest& request, ServiceContext& context) {
         }
         return applied(state.coin);
     };
-    return context.store.change(changeFor(request, context, uid, item), rule);
+    return PreparedChange{item, rule};
 }
 
-ApiAnswer rechargeCoin(const ApiRequest& request, ServiceContext& context) {
-    int64_t uid = Authenticator::check(request.fields(), context.store);
+PreparedChange rechargeCoin(const ApiRequest& request, ServiceContext& context) {
     JsonBody body(request.body());
     int64_t amount = body.whole("price", 0, GameRules::kMaxAmount);
     std::string remark = body.text("remark");
@@ -83,7 +104,7 @@ ApiAnswer rechargeCoin(const ApiRequest& request, ServiceContext& context) {
     if (remark == kBuyGold && !context.config.acceptUnverifiedPayments) {
         implausible("this service does not accept payments it cannot verify");
     }
-    auto rule = [&](AccountState& state) {
+    auto rule = [=, &context](AccountState& state) {
         // Read while the account is held, so collections of one account see time in order.
         int64_t now = context.clock.nowMillis();
         int64_t credited = amount;
@@ -105,14 +126,13 @@ ApiAnswer rechargeCoin(const ApiRequest& request, ServiceContext& context) {
         state.coin += credited;
         return applied(state.coin);
     };
-    return context.store.change(changeFor(request, context, uid, remark), rule);
+    return PreparedChange{remark, rule};
 }
 
-ApiAnswer subPower(const ApiRequest& request, ServiceContext& context) {
-    int64_t uid = Authenticator::check(request.fields(), context.store);
+PreparedChange subPower(const ApiRequest& request, ServiceContext&) {
     // The game always sends the cost of one game as the body.
     JsonBody::checkWholeText(request.body(), GameRules::kGameCost);
-    auto rule = [&](AccountState& state) {
+    auto rule = [=](AccountState& state) {
         if (state.power < GameRules::kGameCost) return refused(ApiAnswers::kCodeShort, "not enough power");
         state.power -= GameRules::kGameCost;
         // One spend opens one battle for one reward; a battle left unrewarded stays open
@@ -120,18 +140,17 @@ ApiAnswer subPower(const ApiRequest& request, ServiceContext& context) {
         state.battleFlags |= BattleFlags::kPlaying;
         return applied(state.power);
     };
-    return context.store.change(changeFor(request, context, uid, kGameStart), rule);
+    return PreparedChange{kGameStart, rule};
 }
 
-ApiAnswer rechargePower(const ApiRequest& request, ServiceContext& context) {
-    int64_t uid = Authenticator::check(request.fields(), context.store);
+PreparedChange rechargePower(const ApiRequest& request, ServiceContext&) {
     JsonBody body(request.body());
     int64_t amount = body.whole("power", 0, GameRules::kMaxAmount);
     std::string remark = body.text("remark");
     if (remark != kGamePass && remark != kBuyPhy) throw ApiError(ApiError::kBadRequest, "unknown remark");
     if (remark == kGamePass && amount != GameRules::kGamePassPower) implausible("a won game grants 5 power");
     if (remark == kBuyPhy && amount != GameRules::kBoughtPower) implausible("a bought refill grants 20 power");
-    auto rule = [&](AccountState& state) {
+    auto rule = [=](AccountState& state) {
         if (remark == kBuyPhy) {
             if (state.powerCredits < 1) implausible("no paid power purchase is waiting");
             state.powerCredits -= 1;
@@ -142,13 +161,12 @@ ApiAnswer rechargePower(const ApiRequest& request, ServiceContext& context) {
         state.power += amount;
         return applied(state.power);
     };
-    return context.store.change(changeFor(request, context, uid, remark), rule);
+    return PreparedChange{remark, rule};
 }
 
-ApiAnswer passSave(const ApiRequest& request, ServiceContext& context) {
-    int64_t uid = Authenticator::check(request.fields(), context.store);
+PreparedChange passSave(const ApiRequest& request, ServiceContext&) {
     int64_t level = request.fields().whole("num", GameRules::kMinLevel, GameRules::kMaxLevel);
-    auto rule = [&](AccountState& state) {
+    auto rule = [=](AccountState& state) {
         // A won battle raises the level by one; the passed level never goes down.
         if (level > GameRules::effectiveLevel(state.level) + 1) implausible("a level can only be passed one at a time");
         if (level > state.level) {
@@ -158,20 +176,19 @@ ApiAnswer passSave(const ApiRequest& request, ServiceContext& context) {
         state.level = std::max(state.level, level);
         return applied(state.level);
     };
-    return context.store.change(changeFor(request, context, uid, kPassSave), rule);
+    return PreparedChange{kPassSave, rule};
 }
 
-ApiAnswer saveLoot(const ApiRequest& request, ServiceContext& context) {
-    int64_t uid = Authenticator::check(request.fields(), context.store);
+PreparedChange saveLoot(const ApiRequest& request, ServiceContext&) {
     int64_t count = request.fields().whole("num", 0, GameRules::kMaxLootStock);
     int kind = static_cast<int>(request.fields().whole("lootId", 1, kLootKinds));
-    auto rule = [&](AccountState& state) {
+    auto rule = [=](AccountState& state) {
         // Pieces come only from purchases; the game uploads its count after spending one.
         if (count > state.loot[kind - 1]) implausible("more pieces than were bought");
         state.loot[kind - 1] = count;
         return applied(count);
     };
-    return context.store.change(changeFor(request, context, uid, kLootSave), rule);
+    return PreparedChange{kLootSave, rule};
 }
 
 }  // namespace
@@ -179,12 +196,17 @@ ApiAnswer saveLoot(const ApiRequest& request, ServiceContext& context) {
 void WalletApi::addRoutes(ApiRouter& router) {
     using M = ApiRouter::Method;
     using F = ApiRouter::Fields;
-    router.add(M::Post, "/qeno/game/api/buy", F::Query, buy);
-    router.add(M::Post, "/qeno/game/api/recharge/coin", F::Query, rechargeCoin);
-    router.add(M::Post, "/qeno/game/api/subPower", F::Query, subPower);
-    router.add(M::Post, "/qeno/game/api/recharge/power", F::Query, rechargePower);
-    router.add(M::Get, "/qeno/game/api/pass/save", F::Query, passSave);
-    router.add(M::Get, "/qeno/game/api/save/loot", F::Query, saveLoot);
+    auto change = [](Preparer prepare) {
+        return [prepare](const ApiRequest& request, ServiceContext& context) {
+            return signedInChange(request, context, prepare);
+        };
+    };
+    router.add(M::Post, "/qeno/game/api/buy", F::Query, change(buy));
+    router.add(M::Post, "/qeno/game/api/recharge/coin", F::Query, change(rechargeCoin));
+    router.add(M::Post, "/qeno/game/api/subPower", F::Query, change(subPower));
+    router.add(M::Post, "/qeno/game/api/recharge/power", F::Query, change(rechargePower));
+    router.add(M::Get, "/qeno/game/api/pass/save", F::Query, change(passSave));
+    router.add(M::Get, "/qeno/game/api/save/loot", F::Query, change(saveLoot));
 }
 
 }  // namespace velmora::server

@@ -14,6 +14,7 @@
 #include "server/pg_account_store.h"
 #include "server/pg_connection.h"
 #include "server/pg_schema.h"
+#include "server/secure_token.h"
 #include "support/pg_test_cluster.h"
 
 namespace velmora::server::testing {
@@ -120,9 +121,11 @@ TEST_F(PostgresSchema, AnOlderDatabaseGetsTheNewColumnsAndKeepsItsAccounts) {
 
 TEST_F(PostgresSchema, TheGrownAccountRecordRoundTrips) {
     PostgresAccountStore store(cluster->uri(), 1);
-    LoginResult opened = store.login("grown", "digest", 1000);
+    const std::string token(SecureToken::kTokenHexLength, 'a');
+    LoginResult opened = store.login("grown", SecureToken::digest(token), 1000);
     ChangeRequest request;
     request.uid = opened.uid;
+    request.token = PresentedToken(token);
     request.path = "/qeno/game/api/recharge/coin";
     request.remark = "test";
     request.nowMs = 2000;

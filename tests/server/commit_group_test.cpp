@@ -1,5 +1,6 @@
-// Changes that wait for the SQLite writer together share one commit: one that fails is
-// rolled back alone, and every caller returns only once its change is committed.
+// Changes that wait for the SQLite writer together share one commit: one that fails, or
+// whose token is not its account's, is rolled back alone, and every caller returns only
+// once its change is committed.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -7,6 +8,9 @@
 #include <thread>
 #include <vector>
 
+#include "server/api_error.h"
+#include "server/secure_token.h"
+#include "server/sqlite_account_store.h"
 #include "server/sqlite_commit_group.h"
 #include "server/sqlite_connection.h"
 #include "server_fixture.h"
@@ -82,6 +86,71 @@ TEST(CommitGroup, AFailedChangeInAGroupIsUndoneAloneAndTheOthersCommitTogether) 
         EXPECT_EQ(rowCount(reader, cases[i].id), refused ? 0 : 1) << "change " << cases[i].id;
         EXPECT_EQ(rowCount(reader, cases[i].id + 100), refused ? 0 : 1) << "the first statement of " << cases[i].id;
     }
+}
+
+RuleOutcome addGold(AccountState& state) {
+    state.coin += 10;
+    RuleOutcome outcome;
+    outcome.apply = true;
+    outcome.answer.body = {{"code", 200}, {"data", state.coin}};
+    return outcome;
+}
+
+TEST(CommitGroup, AChangeWithTheWrongTokenInAGroupIsRefusedAloneAndTheOthersCommit) {
+    TempFolder folder;
+    SqliteAccountStore store((folder.path() / "service.db").string());
+    const std::string token(SecureToken::kTokenHexLength, 'e');
+    std::vector<ChangeRequest> changes;
+    for (int i = 0; i < 4; ++i) {
+        LoginResult account = store.login("key-" + std::to_string(i), SecureToken::digest(token), 1000);
+        // The third comes with a token that is not its account's.
+        changes.push_back(ChangeRequest{account.uid, "/qeno/game/api/recharge/coin", "test", "id-1", 2000,
+                                        PresentedToken(i == 2 ? std::string(token.size(), 'f') : token)});
+    }
+
+    // The first change holds the writer until the others are all queued behind it.
+    std::atomic<bool> entered{false}, release{false};
+    std::thread first([&] {
+        store.change(changes[0], [&](AccountState& state) {
+            entered = true;
+            while (!release) std::this_thread::sleep_for(1ms);
+            return addGold(state);
+        });
+    });
+    while (!entered) std::this_thread::sleep_for(1ms);
+    std::vector<int> statuses(changes.size(), 0);
+    std::vector<std::thread> others;
+    for (size_t i = 1; i < changes.size(); ++i) {
+        others.emplace_back([&, i] {
+            try {
+                statuses[i] = store.change(changes[i], addGold).status;
+            } catch (const ApiError& error) {
+                statuses[i] = error.status();
+            }
+        });
+    }
+    auto waitedFrom = std::chrono::steady_clock::now();
+    while (store.waitingWrites() < changes.size() - 1 && std::chrono::steady_clock::now() - waitedFrom < 5s) {
+        std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_EQ(store.waitingWrites(), changes.size() - 1) << "the changes queue while the writer is busy";
+    size_t commitsBefore = store.commits();
+    release = true;
+    first.join();
+    for (std::thread& t : others) t.join();
+
+    EXPECT_EQ(store.commits(), commitsBefore + 2) << "the three queued changes share one commit";
+    for (size_t i = 0; i < changes.size(); ++i) {
+        bool impostor = i == 2;
+        if (i > 0) {
+            EXPECT_EQ(statuses[i], impostor ? 401 : 200) << "change " << i;
+        }
+        EXPECT_EQ(store.load(changes[i].uid)->coin, impostor ? 60 : 70) << "change " << i;
+    }
+    // The refused one left no request id behind: with its own token it applies now.
+    changes[2].token = PresentedToken(token);
+    EXPECT_EQ(store.change(changes[2], addGold).status, 200);
+    EXPECT_EQ(store.load(changes[2].uid)->coin, 70);
 }
 
 TEST(CommitGroup, ACommitThatFailsIsTheChangesFaultAndLeavesTheWriterReady) {
