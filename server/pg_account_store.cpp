@@ -29,7 +29,9 @@ constexpr const char* kRefillRemark = "refill";
 constexpr const char* kSelectAccount = VELMORA_ACCOUNT_COLUMNS;
 // The rules read the clock while the account is held, so each account's changes run one
 // after another on every server.
-constexpr const char* kLockAccount = VELMORA_ACCOUNT_COLUMNS " FOR UPDATE";
+// Only a row the request's token digest matches is locked: a request with a wrong token
+// (anyone may send one with someone's uid) reads nothing and holds no account up.
+constexpr const char* kLockAccount = VELMORA_ACCOUNT_COLUMNS " AND token_digest = $2 FOR UPDATE";
 constexpr int kTokenDigestColumn = 12;
 #undef VELMORA_ACCOUNT_COLUMNS
 constexpr const char* kSeenRequest = "SELECT path, status, answer FROM applied_requests WHERE uid = $1 AND request_id = $2";
@@ -262,7 +264,7 @@ ApiAnswer PostgresAccountStore::change(const ChangeRequest& request, const Accou
         // The row lock comes first: a concurrent change with the same request id has then
         // either committed (its id is seen by the next statement, which reads afresh) or not
         // started. Both travel in one round trip, and the token is checked on the locked row.
-        PgParams lockParams = PgParams().add(request.uid);
+        PgParams lockParams = PgParams().add(request.uid).add(request.token.digest());
         PgParams seenParams = PgParams().add(request.uid).add(request.requestId);
         std::vector<PgResult> found =
             request.requestId.empty()

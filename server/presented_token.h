@@ -18,6 +18,8 @@ public:
     // True only for a token of the shape we issue whose digest is the stored one;
     // storedDigest is null for an unknown uid.
     bool opens(const std::string* storedDigest) const;
+    // For a store that matches it in its own statement (a digest, never the token itself).
+    const std::string& digest() const { return digest_; }
 
 private:
     std::string digest_;

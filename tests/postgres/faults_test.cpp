@@ -173,6 +173,27 @@ TEST_F(TransactionRetries, SerializationFailuresAndDeadlocksRunAgainABoundedNumb
     EXPECT_TRUE(LedgerAudit::run(config.dbPath).mismatches.empty());
 }
 
+using LockedAccount = OnPostgres;
+
+// Anyone may send a change with someone's uid: with a wrong token it must not take that
+// account's row lock. Here another connection holds the lock; the wrong-token change is
+// refused at once (401) instead of waiting on it until the lock times out (500), and the
+// owner's own change goes through once the lock is let go.
+TEST_F(LockedAccount, AChangeWithAWrongTokenNeitherTakesNorWaitsForTheAccountsLock) {
+    GameClient game;
+    Session owner = game.login(server.port(), "victim");
+    Session impostor = owner;
+    impostor.token = std::string(owner.token.size(), owner.token[0] == 'a' ? 'b' : 'a');
+    PgConnection holder(config.dbPath);
+    holder.run("BEGIN");
+    holder.exec("SELECT uid FROM accounts WHERE uid = $1 FOR UPDATE", PgParams().add(std::stoll(owner.uid)));
+    Answer refused = game.addCoin(server.port(), impostor, 7000, "buy gold", "impostor-1");
+    EXPECT_EQ(refused.status, 401) << refused.body.dump();
+    holder.run("COMMIT");
+    EXPECT_TRUE(game.addCoin(server.port(), owner, 7000, "buy gold", "owner-1").done());
+    EXPECT_EQ(game.coin(server.port(), owner), 60 + 7000);
+}
+
 TEST(PostgresUnreachable, StartFailsWithAClearMessageThatKeepsThePasswordHidden) {
     // Nothing listens on port 1 of loopback: the connection is refused at once.
     const std::string uri = "postgresql://gamer:s3cret-word@127.0.0.1:1/velmora?connect_timeout=3";

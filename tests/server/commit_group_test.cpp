@@ -96,7 +96,9 @@ RuleOutcome addGold(AccountState& state) {
     return outcome;
 }
 
-TEST(CommitGroup, AChangeWithTheWrongTokenInAGroupIsRefusedAloneAndTheOthersCommit) {
+// A change whose token opens nothing is refused by a plain read: it is answered while the
+// writer is busy with another account's change, never queues, and leaves nothing behind.
+TEST(CommitGroup, AChangeWithTheWrongTokenIsRefusedWithoutTheWriterAndTheOthersCommitTogether) {
     TempFolder folder;
     SqliteAccountStore store((folder.path() / "service.db").string());
     const std::string token(SecureToken::kTokenHexLength, 'e');
@@ -108,7 +110,7 @@ TEST(CommitGroup, AChangeWithTheWrongTokenInAGroupIsRefusedAloneAndTheOthersComm
                                         PresentedToken(i == 2 ? std::string(token.size(), 'f') : token)});
     }
 
-    // The first change holds the writer until the others are all queued behind it.
+    // The first change holds the writer until released.
     std::atomic<bool> entered{false}, release{false};
     std::thread first([&] {
         store.change(changes[0], [&](AccountState& state) {
@@ -118,35 +120,31 @@ TEST(CommitGroup, AChangeWithTheWrongTokenInAGroupIsRefusedAloneAndTheOthersComm
         });
     });
     while (!entered) std::this_thread::sleep_for(1ms);
+    try {
+        store.change(changes[2], addGold);
+        ADD_FAILURE() << "a wrong token was let through";
+    } catch (const ApiError& error) {
+        EXPECT_EQ(error.status(), 401);
+    }
+    EXPECT_FALSE(release) << "answered while the writer is still held";
+
     std::vector<int> statuses(changes.size(), 0);
     std::vector<std::thread> others;
-    for (size_t i = 1; i < changes.size(); ++i) {
-        others.emplace_back([&, i] {
-            try {
-                statuses[i] = store.change(changes[i], addGold).status;
-            } catch (const ApiError& error) {
-                statuses[i] = error.status();
-            }
-        });
-    }
+    for (size_t i : {1u, 3u}) others.emplace_back([&, i] { statuses[i] = store.change(changes[i], addGold).status; });
     auto waitedFrom = std::chrono::steady_clock::now();
-    while (store.waitingWrites() < changes.size() - 1 && std::chrono::steady_clock::now() - waitedFrom < 5s) {
+    while (store.waitingWrites() < 2 && std::chrono::steady_clock::now() - waitedFrom < 5s) {
         std::this_thread::sleep_for(1ms);
     }
-    ASSERT_EQ(store.waitingWrites(), changes.size() - 1) << "the changes queue while the writer is busy";
+    ASSERT_EQ(store.waitingWrites(), 2u) << "the other changes queue while the writer is busy";
     size_t commitsBefore = store.commits();
     release = true;
     first.join();
     for (std::thread& t : others) t.join();
 
-    EXPECT_EQ(store.commits(), commitsBefore + 2) << "the three queued changes share one commit";
-    for (size_t i = 0; i < changes.size(); ++i) {
-        bool impostor = i == 2;
-        if (i > 0) {
-            EXPECT_EQ(statuses[i], impostor ? 401 : 200) << "change " << i;
-        }
-        EXPECT_EQ(store.load(changes[i].uid)->coin, impostor ? 60 : 70) << "change " << i;
-    }
+    EXPECT_EQ(store.commits(), commitsBefore + 2) << "the two queued changes share one commit";
+    EXPECT_EQ(statuses[1], 200);
+    EXPECT_EQ(statuses[3], 200);
+    for (size_t i = 0; i < changes.size(); ++i) EXPECT_EQ(store.load(changes[i].uid)->coin, i == 2 ? 60 : 70) << i;
     // The refused one left no request id behind: with its own token it applies now.
     changes[2].token = PresentedToken(token);
     EXPECT_EQ(store.change(changes[2], addGold).status, 200);
