@@ -34,6 +34,7 @@
 
 #include "bench/idle_crowd.h"
 #include "bench/server_process.h"
+#include "server/pg_backend_install.h"
 #include "server/game_server.h"
 #include "server/ledger_audit.h"
 #include "server/pg_connection.h"
@@ -299,16 +300,31 @@ std::string freshDatabase(velmora::testing::PgTestCluster& cluster, int number) 
 
 }  // namespace
 
+int runOnPostgres(int argc, char** argv);
+
 int main(int argc, char** argv) {
+    if (!flag(argc, argv, "--table") && !flag(argc, argv, "--postgres")) {
+        return runEmbedded(argument(argc, argv, "--clients", kDefaultClients),
+                           argument(argc, argv, "--seconds", kDefaultSeconds), argument(argc, argv, "--idle", 0),
+                           argument(argc, argv, "--threads", kDefaultThreads));
+    }
+    // As in velmora-server: a PostgreSQL URI opens the PostgreSQL store (the game has none).
+    velmora::server::installPostgresBackend();
+    try {
+        return runOnPostgres(argc, argv);
+    } catch (const std::exception& e) {
+        // Unwound, so the server processes and the throwaway cluster are stopped too.
+        std::fprintf(stderr, "bench_server_load: %s\n", e.what());
+        return 1;
+    }
+}
+
+int runOnPostgres(int argc, char** argv) {
     const int clients = argument(argc, argv, "--clients", kDefaultClients);
     const int seconds = argument(argc, argv, "--seconds", kDefaultSeconds);
     const int processes = std::max(1, argument(argc, argv, "--processes", 1));
     const int pin = flag(argc, argv, "--pin") ? argument(argc, argv, "--pin", 1) : 0;
     const bool table = flag(argc, argv, "--table");
-    if (!table && !flag(argc, argv, "--postgres")) {
-        return runEmbedded(clients, seconds, argument(argc, argv, "--idle", 0),
-                           argument(argc, argv, "--threads", kDefaultThreads));
-    }
 
     std::string binary = serverBinary(argv[0]);
     std::string db = textArgument(argc, argv, "--db");
