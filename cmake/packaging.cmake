@@ -24,7 +24,9 @@ set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 set(CPACK_DEBIAN_GAME_PACKAGE_NAME velmora)
 set(CPACK_DEBIAN_GAME_PACKAGE_SECTION games)
 # Labels in the "system font" are drawn with Debian's copy of the CJK font (platform/font_finder.h).
-set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "fonts-wqy-microhei")
+# The network and sound libraries are opened at run time (platform/curl_library.h,
+# mixer_library.h), so the package's library scan cannot see them: named here.
+set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "fonts-wqy-microhei, libcurl4, libsdl2-mixer-2.0-0")
 set(CPACK_DEBIAN_GAME_DESCRIPTION "arcade shooter for the remote, the gamepad and touch
 Your craft fires upward at aliens through fifty levels, around a hub with
 five planes, three sub-weapons, stamina, gold and a daily sign-in. Play it

@@ -36,6 +36,9 @@ build)
   # The library dependencies are dpkg-shlibdeps' answer for what was really linked.
   grep -q '^Depends:.*libsdl2-2.0-0' "$work/velmora.control" || fail "velmora does not depend on SDL2"
   grep -q '^Depends:.*fonts-wqy-microhei' "$work/velmora.control" || fail "velmora does not depend on the system font"
+  # Opened at run time, so no library scan finds them: without them no request and no sound.
+  grep -q '^Depends:.*libcurl4' "$work/velmora.control" || fail "velmora does not depend on libcurl"
+  grep -q '^Depends:.*libsdl2-mixer-2.0-0' "$work/velmora.control" || fail "velmora does not depend on SDL_mixer"
   grep -q '^Depends:.*libsqlite3-0' "$work/velmora-server.control" || fail "velmora-server does not depend on SQLite"
   if grep -q '^Depends:.*libsdl2' "$work/velmora-server.control"; then fail "velmora-server depends on SDL2"; fi
   # dpkg keeps an operator's edits of the config file across upgrades only if it is a conffile.
