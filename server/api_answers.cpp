@@ -23,4 +23,18 @@ ApiAnswer ApiAnswers::error(int status, const std::string& message) {
     return answer;
 }
 
+ApiAnswer ApiAnswers::stored(int status, const std::string& body) {
+    ApiAnswer answer;
+    answer.status = status;
+    answer.body = nlohmann::json::parse(body, nullptr, false);
+    return answer;
+}
+
+ApiAnswer ApiAnswers::requestIdConflict() {
+    ApiAnswer answer;
+    answer.status = 409;
+    answer.body = {{"code", 409}, {"msg", "this X-Request-Id was already used for another request"}};
+    return answer;
+}
+
 }  // namespace velmora::server

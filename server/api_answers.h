@@ -20,6 +20,10 @@ public:
     static ApiAnswer outcome(int code, const std::string& message);
     // A fault: HTTP status and code alike.
     static ApiAnswer error(int status, const std::string& message);
+    // The first answer to a request id, as the store kept it, given again to its retry.
+    static ApiAnswer stored(int status, const std::string& body);
+    // A request id already used on another path (409).
+    static ApiAnswer requestIdConflict();
 };
 
 }  // namespace velmora::server

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "server/api_answers.h"
 #include "server/api_error.h"
 #include "server/game_rules.h"
 #include "server/ledger_writer.h"
@@ -149,20 +150,6 @@ private:
     int64_t count_ = 0;
 };
 
-ApiAnswer storedAnswer(int status, const std::string& text) {
-    ApiAnswer answer;
-    answer.status = status;
-    answer.body = nlohmann::json::parse(text, nullptr, false);
-    return answer;
-}
-
-ApiAnswer conflictAnswer() {
-    ApiAnswer answer;
-    answer.status = 409;
-    answer.body = {{"code", 409}, {"msg", "this X-Request-Id was already used for another request"}};
-    return answer;
-}
-
 // Whether the request's token opens the account the statement found (no row: unknown uid).
 bool opens(const PgResult& account, const PresentedToken& token) {
     std::string stored;
@@ -277,8 +264,8 @@ ApiAnswer PostgresAccountStore::change(const ChangeRequest& request, const Accou
         if (!request.requestId.empty()) {
             const PgResult& seen = found.back();
             if (seen.rows() > 0) {
-                if (seen.text(0, 0) != request.path) return conflictAnswer();
-                return storedAnswer(static_cast<int>(seen.int64(0, 1)), seen.text(0, 2));
+                if (seen.text(0, 0) != request.path) return ApiAnswers::requestIdConflict();
+                return ApiAnswers::stored(static_cast<int>(seen.int64(0, 1)), seen.text(0, 2));
             }
         }
         AccountState stored = accountFrom(locked);

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <utility>
 
+#include "server/api_answers.h"
 #include "server/api_error.h"
 #include "server/game_rules.h"
 #include "server/ledger_writer.h"
@@ -93,20 +94,6 @@ void writeAccount(SqliteConnection& db, const AccountState& s) {
     q.bind(5, s.loot[0]).bind(6, s.loot[1]).bind(7, s.loot[2]).bind(8, s.powerCredits);
     q.bind(9, s.battleFlags).bind(10, s.collectTimeMs).bind(11, joinTimes(s.signInTimesMs)).bind(12, s.uid);
     q.runChanging(1, "the account update");
-}
-
-ApiAnswer storedAnswer(int status, const std::string& text) {
-    ApiAnswer answer;
-    answer.status = status;
-    answer.body = nlohmann::json::parse(text, nullptr, false);
-    return answer;
-}
-
-ApiAnswer conflictAnswer() {
-    ApiAnswer answer;
-    answer.status = 409;
-    answer.body = {{"code", 409}, {"msg", "this X-Request-Id was already used for another request"}};
-    return answer;
 }
 
 }  // namespace
@@ -289,8 +276,8 @@ ApiAnswer SqliteAccountStore::changeIn(SqliteConnection& db, const ChangeRequest
         SqliteQuery seen = db.query("SELECT path, status, answer FROM applied_requests WHERE uid = ? AND request_id = ?");
         seen.bind(1, request.uid).bind(2, request.requestId);
         if (seen.step()) {
-            if (seen.text(0) != request.path) return conflictAnswer();
-            return storedAnswer(static_cast<int>(seen.int64(1)), seen.text(2));
+            if (seen.text(0) != request.path) return ApiAnswers::requestIdConflict();
+            return ApiAnswers::stored(static_cast<int>(seen.int64(1)), seen.text(2));
         }
     }
     const AccountState* stored = &account->state;

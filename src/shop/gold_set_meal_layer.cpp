@@ -32,6 +32,13 @@ constexpr int kValueBack = 4;
 constexpr int kDialogZOrder = 10;
 const char* const kSuccessKey = "gold_set_meal_close";
 
+// The card of the package of this much gold; -1 for none.
+int packageIndexOf(int gold) {
+    const auto& counts = GOLDSETMEAL_GOLD_COUNT;
+    const auto it = std::find(counts.begin(), counts.end(), gold);
+    return it != counts.end() ? static_cast<int>(it - counts.begin()) : -1;
+}
+
 }  // namespace
 
 std::shared_ptr<GoldSetMealLayer> GoldSetMealLayer::createLayer(GoldSetMealOutcome outcome, int source) {
@@ -50,11 +57,9 @@ std::shared_ptr<GoldSetMealLayer> GoldSetMealLayer::createLayer(GoldSetMealOutco
     // on it, and centre sends that credit again before any new payment.
     layer->owedFromEarlier_ = globalData->owedPackageCredit();
     if (layer->owedFromEarlier_) {
-        const auto& counts = GOLDSETMEAL_GOLD_COUNT;
-        const auto it = std::find(counts.begin(), counts.end(), layer->owedFromEarlier_->gold);
-        if (it != counts.end()) {
-            layer->focusIndex_ = static_cast<int>(it - counts.begin());
-            for (int i = 0; i < GOLDSETMEAL_TAG_MAX; ++i) layer->cards_[i]->setFocus(i == layer->focusIndex_);
+        if (const int owed = packageIndexOf(layer->owedFromEarlier_->gold); owed >= 0) {
+            layer->focusIndex_ = owed;
+            for (int i = 0; i < GOLDSETMEAL_TAG_MAX; ++i) layer->cards_[i]->setFocus(i == owed);
         }
     }
     return layer;
@@ -184,9 +189,8 @@ void GoldSetMealLayer::startSynGold(int gold) {
 void GoldSetMealLayer::resendOwedFromEarlier() {
     const OwedPackageCredit owed = *owedFromEarlier_;
     owedFromEarlier_.reset();
-    const auto& counts = GOLDSETMEAL_GOLD_COUNT;
-    const auto it = std::find(counts.begin(), counts.end(), owed.gold);
-    uncreditedIndex_ = it != counts.end() ? static_cast<int>(it - counts.begin()) : focusIndex_;
+    const int index = packageIndexOf(owed.gold);
+    uncreditedIndex_ = index >= 0 ? index : focusIndex_;
     flow_->send(
         "owed gold credit",
         [owed](HttpRequest& r, HttpCallback done, bool again) {

@@ -42,6 +42,15 @@ GameLayer* startBattle(ServiceRun& run, int level) {
     return battleOf(run.env());
 }
 
+// From the pause menu with sub-weapon 1 (none in stock) in focus: buy it, too little gold,
+// buy gold: the packages.
+std::shared_ptr<GoldSetMealLayer> packagesShortOfGold(ServiceRun& run, GameLayer* layer) {
+    run.env().tapKey(KeyCode::Center);  // buy it?
+    run.env().tapKey(KeyCode::Center);  // 确定: too little gold
+    run.env().tapKey(KeyCode::Center);  // buy gold: the packages
+    return std::dynamic_pointer_cast<GoldSetMealLayer>(layer->shownMenu());
+}
+
 // The level is decided: all alien life gone (a win) with this much gold earned.
 void winWith(ServiceRun& run, double gold) {
     globalData->setCurLifePoint(0);
@@ -116,9 +125,6 @@ TEST(BattleEnd, AWinAtLevel7With1234GoldIsOnePassRowOneStaminaRowAndLevel8) {
     // The profile holds the service's balances.
     EXPECT_EQ(globalData->getPlayerGold(), gold[0].balanceAfter);
     EXPECT_EQ(globalData->getPlayerAP(), stamina[0].balanceAfter);
-    for (const auto& r : gold) std::printf("ledger win: %s %s %s %lld -> %lld\n", r.path.c_str(), r.remark.c_str(), r.currency.c_str(), r.amount, r.balanceAfter);
-    for (const auto& r : stamina) std::printf("ledger win: %s %s %s %lld -> %lld\n", r.path.c_str(), r.remark.c_str(), r.currency.c_str(), r.amount, r.balanceAfter);
-    std::printf("ledger win: %s %s %s %lld -> %lld\n", level.back().path.c_str(), level.back().remark.c_str(), level.back().currency.c_str(), level.back().amount, level.back().balanceAfter);
 }
 
 TEST(BattleEnd, ALossAbove80PercentOffersNoReviveAndIsOneFailRow) {
@@ -144,7 +150,6 @@ TEST(BattleEnd, ALossAbove80PercentOffersNoReviveAndIsOneFailRow) {
     EXPECT_EQ(gold[0].remark, "game fail");
     EXPECT_EQ(gold[0].amount, 40);
     EXPECT_TRUE(run.battleRows("power").empty());
-    std::printf("ledger loss: %s %s %s %lld -> %lld\n", gold[0].path.c_str(), gold[0].remark.c_str(), gold[0].currency.c_str(), gold[0].amount, gold[0].balanceAfter);
 }
 
 TEST(BattleEnd, ARevivePlayedIsOnePurchaseRowAndTheCraftFliesOnShielded) {
@@ -439,11 +444,8 @@ TEST(BattleEnd, APackageCreditWhoseAnswerWasLostIsCountedOnceWhenSentAgain) {
     GameLayer* layer = startBattle(run, 3);
     ASSERT_NE(layer, nullptr);
     run.env().tapKey(KeyCode::Center);
-    run.env().tapKey(KeyCode::Right);   // sub-weapon 1, none in stock
-    run.env().tapKey(KeyCode::Center);  // buy it?
-    run.env().tapKey(KeyCode::Center);  // 确定: too little gold
-    run.env().tapKey(KeyCode::Center);  // buy gold: the packages
-    auto packages = std::dynamic_pointer_cast<GoldSetMealLayer>(layer->shownMenu());
+    run.env().tapKey(KeyCode::Right);  // sub-weapon 1, none in stock
+    auto packages = packagesShortOfGold(run, layer);
     ASSERT_NE(packages, nullptr);
     const std::string path = "/qeno/game/api/recharge/coin";
     run.front().loseAnswers(path, 1 + HTTP_MAX_RETRY_COUNT);
@@ -479,15 +481,9 @@ TEST(BattleEnd, APaidPackageWhoseCreditWasLostStaysOwedAfterBackAndIsCreditedOnc
     ServiceRun run(true, false);
     GameLayer* layer = startBattle(run, 3);
     ASSERT_NE(layer, nullptr);
-    const auto openPackages = [&] {
-        run.env().tapKey(KeyCode::Center);  // buy it?
-        run.env().tapKey(KeyCode::Center);  // 确定: too little gold
-        run.env().tapKey(KeyCode::Center);  // buy gold: the packages
-        return std::dynamic_pointer_cast<GoldSetMealLayer>(layer->shownMenu());
-    };
     run.env().tapKey(KeyCode::Center);
     run.env().tapKey(KeyCode::Right);  // sub-weapon 1, none in stock
-    auto packages = openPackages();
+    auto packages = packagesShortOfGold(run, layer);
     ASSERT_NE(packages, nullptr);
     const std::string path = "/qeno/game/api/recharge/coin";
     run.front().loseAnswers(path, 1 + HTTP_MAX_RETRY_COUNT);
@@ -504,7 +500,7 @@ TEST(BattleEnd, APaidPackageWhoseCreditWasLostStaysOwedAfterBackAndIsCreditedOnc
     EXPECT_EQ(store.getString(profile_keys::kOwedPackageRequestId), ids.front());
     EXPECT_EQ(globalData->getPlayerGold(), 60);
 
-    packages = openPackages();
+    packages = packagesShortOfGold(run, layer);
     ASSERT_NE(packages, nullptr);
     EXPECT_EQ(packages->focusIndex(), 1);  // opens on the owed package
     run.env().tapKey(KeyCode::Left);       // the focus moves, but the owed credit goes first

@@ -50,6 +50,23 @@ protected:
         ASSERT_TRUE(waitFor([&] { return sign->successDialog() != nullptr || sign->flow()->offeringRetry(); }));
     }
 
+    // Every automatic attempt of the next claim reaches the service, whose answer is lost
+    // on the way back.
+    void loseEveryClaimAnswer() {
+        faulty_.queue(kCoinPath, std::vector<Reply>(kAttempts, Reply::forwardThenDrop()));
+        faulty_.clearRequests();
+    }
+    // Day 1 credited once, by attempts that all went under one request id, and stored.
+    void expectDayOneCreditedOnceUnderOneId() {
+        const auto rows = goldRows("sign add");
+        ASSERT_EQ(rows.size(), 1u) << "credited once";
+        const auto sent = faulty_.requestsTo(kCoinPath);
+        ASSERT_EQ(sent.size(), static_cast<size_t>(kAttempts + 1));
+        for (const auto& request : sent) EXPECT_EQ(request.header("X-Request-Id"), sent[0].header("X-Request-Id"));
+        EXPECT_EQ(globalData->getPlayerGold(), rows[0].balanceAfter);
+        EXPECT_EQ(env_.store().getInt("day_1"), SIGN_STATE_SIGNED);
+    }
+
     std::vector<std::string> closes;
     std::vector<int> golds;
 };
@@ -122,9 +139,7 @@ TEST_F(SignClaim, FirstStartClaimsDayOneThenTheSameDayCannotAndTheNextDayClaimsD
 TEST_F(SignClaim, AnAnswerLostAndRetriedIsCreditedOnceWithTheSameRequestId) {
     ASSERT_NO_FATAL_FAILURE(startLoggedIn());
     auto sign = openSign();
-    // Every automatic attempt reaches the service, whose answer is lost on the way back.
-    faulty_.queue(kCoinPath, std::vector<Reply>(kAttempts, Reply::forwardThenDrop()));
-    faulty_.clearRequests();
+    loseEveryClaimAnswer();
     ASSERT_NO_FATAL_FAILURE(claimAndWait(sign));
     ASSERT_TRUE(sign->flow()->offeringRetry());
     auto box = sign->flow()->retryBox();
@@ -153,21 +168,14 @@ TEST_F(SignClaim, AnAnswerLostAndRetriedIsCreditedOnceWithTheSameRequestId) {
 TEST_F(SignClaim, AnAnswerLostThenCancelledIsSentAgainAsItWasByTheNextCentre) {
     ASSERT_NO_FATAL_FAILURE(startLoggedIn());
     auto sign = openSign();
-    faulty_.queue(kCoinPath, std::vector<Reply>(kAttempts, Reply::forwardThenDrop()));
-    faulty_.clearRequests();
+    loseEveryClaimAnswer();
     ASSERT_NO_FATAL_FAILURE(claimAndWait(sign));
     ASSERT_TRUE(sign->flow()->offeringRetry());
     key(KeyCode::Back);  // not now
     EXPECT_EQ(env_.store().getInt("day_1", SIGN_STATE_UNSIGNED), SIGN_STATE_UNSIGNED);
     ASSERT_NO_FATAL_FAILURE(claimAndWait(sign));  // Centre again, later
     ASSERT_NE(sign->successDialog(), nullptr);
-    const auto rows = goldRows("sign add");
-    ASSERT_EQ(rows.size(), 1u) << "credited once";
-    const auto sent = faulty_.requestsTo(kCoinPath);
-    ASSERT_EQ(sent.size(), static_cast<size_t>(kAttempts + 1));
-    for (const auto& request : sent) EXPECT_EQ(request.header("X-Request-Id"), sent[0].header("X-Request-Id"));
-    EXPECT_EQ(globalData->getPlayerGold(), rows[0].balanceAfter);
-    EXPECT_EQ(env_.store().getInt("day_1"), SIGN_STATE_SIGNED);
+    ASSERT_NO_FATAL_FAILURE(expectDayOneCreditedOnceUnderOneId());
 }
 
 // The game closed while the claim was out (its answers lost on the way back): the next
@@ -175,8 +183,7 @@ TEST_F(SignClaim, AnAnswerLostThenCancelledIsSentAgainAsItWasByTheNextCentre) {
 TEST_F(SignClaim, AClaimLeftUnansweredByAQuitIsSentAgainUnderItsIdAfterTheRestart) {
     ASSERT_NO_FATAL_FAILURE(startLoggedIn());
     auto sign = openSign();
-    faulty_.queue(kCoinPath, std::vector<Reply>(kAttempts, Reply::forwardThenDrop()));
-    faulty_.clearRequests();
+    loseEveryClaimAnswer();
     ASSERT_NO_FATAL_FAILURE(claimAndWait(sign));
     ASSERT_TRUE(sign->flow()->offeringRetry());
     sign.reset();
@@ -186,13 +193,7 @@ TEST_F(SignClaim, AClaimLeftUnansweredByAQuitIsSentAgainUnderItsIdAfterTheRestar
     sign = openSign();
     ASSERT_NO_FATAL_FAILURE(claimAndWait(sign));
     ASSERT_NE(sign->successDialog(), nullptr);
-    const auto rows = goldRows("sign add");
-    ASSERT_EQ(rows.size(), 1u) << "credited once";
-    const auto sent = faulty_.requestsTo(kCoinPath);
-    ASSERT_EQ(sent.size(), static_cast<size_t>(kAttempts + 1));
-    for (const auto& request : sent) EXPECT_EQ(request.header("X-Request-Id"), sent[0].header("X-Request-Id"));
-    EXPECT_EQ(globalData->getPlayerGold(), rows[0].balanceAfter);
-    EXPECT_EQ(env_.store().getInt("day_1"), SIGN_STATE_SIGNED);
+    ASSERT_NO_FATAL_FAILURE(expectDayOneCreditedOnceUnderOneId());
     EXPECT_EQ(env_.store().getString("unansweredSignRequestId"), "") << "settled";
 }
 
