@@ -257,11 +257,8 @@ BindResult SqliteAccountStore::bindKey(int64_t uid, std::string_view loginKey, i
 ApiAnswer SqliteAccountStore::change(const ChangeRequest& request, const AccountRule& rule) {
     // A request whose token opens nothing is turned away by a plain read and never takes
     // the writer, which every account's changes share (a read here costs no round trip).
-    {
-        ReaderLease db(*this);
-        if (!opens(readAccount(*db, request.uid), request.token))
-            throw ApiError(ApiError::kUnauthorized, "not logged in");
-    }
+    const std::optional<std::string> digest = tokenDigest(request.uid);
+    if (!request.token.opens(digest ? &*digest : nullptr)) throw ApiError(ApiError::kUnauthorized, "not logged in");
     ApiAnswer answer;
     commits_->run([&](SqliteConnection& db) { answer = changeIn(db, request, rule); });
     return answer;
