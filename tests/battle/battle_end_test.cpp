@@ -478,7 +478,7 @@ TEST(BattleEnd, APackageCreditWhoseAnswerWasLostIsCountedOnceWhenSentAgain) {
 // it under its request id, and the packages screen, opened again (as after a restart, it
 // reads the profile), sends that same credit before any new payment.
 TEST(BattleEnd, APaidPackageWhoseCreditWasLostStaysOwedAfterBackAndIsCreditedOnceLater) {
-    ServiceRun run(true, false);
+    ServiceRun run(true, true);
     GameLayer* layer = startBattle(run, 3);
     ASSERT_NE(layer, nullptr);
     run.env().tapKey(KeyCode::Center);
@@ -503,6 +503,7 @@ TEST(BattleEnd, APaidPackageWhoseCreditWasLostStaysOwedAfterBackAndIsCreditedOnc
     packages = packagesShortOfGold(run, layer);
     ASSERT_NE(packages, nullptr);
     EXPECT_EQ(packages->focusIndex(), 1);  // opens on the owed package
+    shoot(run, "battle_end_packages_owed");
     run.env().tapKey(KeyCode::Left);       // the focus moves, but the owed credit goes first
     run.env().tapKey(KeyCode::Center);
     ASSERT_TRUE(run.until([&] {
