@@ -5,11 +5,15 @@
 // whose interval passed several times in one step fires that many times. Entries belong to
 // a node and are skipped while it is not running; an entry added during a step first runs
 // on the next step; removing anything (the node itself included) during a step is safe.
+// Entries die lazily (marked, then dropped after the step); each node's entries are also
+// listed by node, so finding or ending one node's entries costs only its own.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
-#include <deque>
+
+#include "engine/entry_index.h"
 
 namespace velmora {
 
@@ -57,6 +61,9 @@ public:
     // How many entries are live (tests use it to see that removal cleans up).
     size_t timerCount() const;
     size_t actionCount() const;
+    // How many lists the by-node and by-action indexes hold: a node or action that is gone
+    // leaves none once a step has dropped its entries.
+    size_t indexListCount() const;
 
 private:
     struct Entry {
@@ -81,14 +88,21 @@ private:
     };
 
     template <class E>
-    static void compact(std::deque<E>& entries);
+    using Entries = std::deque<std::unique_ptr<E>>;
+
     Entry makeEntry(Node* target) const;
     void runTimer(TimerEntry& timer, float dt);
 
-    // Deques: entries added during a step do not move the ones being run.
-    std::deque<UpdateEntry> updates_;
-    std::deque<TimerEntry> timers_;
-    std::deque<ActionEntry> actions_;
+    // Declared before the entries, so they outlive them when the scheduler goes.
+    EntryIndex<UpdateEntry> updatesByTarget_;
+    EntryIndex<TimerEntry> timersByTarget_;  // a timer of no node is listed under null
+    EntryIndex<ActionEntry> actionsByTarget_;
+    EntryIndex<ActionEntry> actionsByAction_;
+    // In running order. Each entry on the heap: the lists above point at it, and entries
+    // added during a step move none of the ones being run.
+    Entries<UpdateEntry> updates_;
+    Entries<TimerEntry> timers_;
+    Entries<ActionEntry> actions_;
     double now_ = 0.0;
     bool stepping_ = false;
 };
