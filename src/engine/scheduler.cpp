@@ -55,7 +55,7 @@ bool stillOfTarget(const E& e) {
 // onDrop takes each out of the indexes first; the dropped are freed last, so whatever a
 // freed callback or action tears down finds the lists whole.
 template <class E, class OnDrop>
-void dropDeadEntries(std::deque<std::unique_ptr<E>>& entries, OnDrop onDrop) {
+void dropDeadEntries(std::vector<std::unique_ptr<E>>& entries, OnDrop onDrop) {
     std::vector<std::unique_ptr<E>> dropped;
     size_t kept = 0;
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -110,11 +110,11 @@ void Scheduler::step(float dt) {
 
     stepping_ = false;
     dropDeadEntries(actions_, [this](const ActionEntry& e) {
-        actionsByTarget_.remove(e.key, &e);
-        actionsByAction_.remove(e.action.get(), &e);
+        byTarget_.remove(e.key, &TargetLists::actions, &e);
+        byAction_.remove(e.action.get(), &ActionRuns::runs, &e);
     });
-    dropDeadEntries(updates_, [this](const UpdateEntry& e) { updatesByTarget_.remove(e.key, &e); });
-    dropDeadEntries(timers_, [this](const TimerEntry& e) { timersByTarget_.remove(e.key, &e); });
+    dropDeadEntries(updates_, [this](const UpdateEntry& e) { byTarget_.remove(e.key, &TargetLists::updates, &e); });
+    dropDeadEntries(timers_, [this](const TimerEntry& e) { byTarget_.remove(e.key, &TargetLists::timers, &e); });
 }
 
 void Scheduler::runTimer(TimerEntry& t, float dt) {
@@ -162,17 +162,17 @@ void Scheduler::scheduleUpdate(Node* target) {
     auto e = std::make_unique<UpdateEntry>();
     static_cast<Entry&>(*e) = makeEntry(target);
     if (e->dead) return;
-    updatesByTarget_.add(target, e.get());
+    byTarget_.add(target, &TargetLists::updates, e.get());
     updates_.push_back(std::move(e));
 }
 
 void Scheduler::unscheduleUpdate(Node* target) {
-    for (UpdateEntry* e : updatesByTarget_.of(target))
+    for (UpdateEntry* e : byTarget_.of(target, &TargetLists::updates))
         if (stillOfTarget(*e)) e->dead = true;
 }
 
 bool Scheduler::isUpdateScheduled(const Node* target) const {
-    const auto& own = updatesByTarget_.of(target);
+    const auto& own = byTarget_.of(target, &TargetLists::updates);
     return std::any_of(own.begin(), own.end(), [](const UpdateEntry* e) { return !e->dead && stillOfTarget(*e); });
 }
 
@@ -189,7 +189,7 @@ void Scheduler::schedule(Callback fn, Node* target, float interval, unsigned rep
     t->repeat = repeat;
     t->delay = std::max(0.0f, delay);
     t->delayed = delay > 0.0f;
-    timersByTarget_.add(target, t.get());
+    byTarget_.add(target, &TargetLists::timers, t.get());
     timers_.push_back(std::move(t));
 }
 
@@ -198,28 +198,28 @@ void Scheduler::scheduleOnce(Callback fn, Node* target, float delay, const std::
 }
 
 void Scheduler::unschedule(const std::string& key, const Node* target) {
-    for (TimerEntry* t : timersByTarget_.of(target))
+    for (TimerEntry* t : byTarget_.of(target, &TargetLists::timers))
         if (!t->dead && t->name == key && stillOfTarget(*t)) t->dead = true;
 }
 
 bool Scheduler::isScheduled(const std::string& key, const Node* target) const {
-    const auto& own = timersByTarget_.of(target);
+    const auto& own = byTarget_.of(target, &TargetLists::timers);
     return std::any_of(own.begin(), own.end(),
                        [&](const TimerEntry* t) { return !t->dead && t->name == key && stillOfTarget(*t); });
 }
 
 void Scheduler::unscheduleAllForTarget(const Node* target) {
     if (target == nullptr) return;
-    for (TimerEntry* t : timersByTarget_.of(target))
+    for (TimerEntry* t : byTarget_.of(target, &TargetLists::timers))
         if (stillOfTarget(*t)) t->dead = true;
-    for (UpdateEntry* e : updatesByTarget_.of(target))
+    for (UpdateEntry* e : byTarget_.of(target, &TargetLists::updates))
         if (stillOfTarget(*e)) e->dead = true;
 }
 
 void Scheduler::addAction(std::shared_ptr<Action> action, Node* target) {
     if (!action || target == nullptr) return;
     // One action object keeps one target's progress; running it twice would mix two.
-    const auto& runs = actionsByAction_.of(action.get());
+    const auto& runs = byAction_.of(action.get(), &ActionRuns::runs);
     const bool running = std::any_of(runs.begin(), runs.end(),
                                      [](const ActionEntry* e) { return !e->dead && !e->target.expired(); });
     if (running) {
@@ -231,18 +231,18 @@ void Scheduler::addAction(std::shared_ptr<Action> action, Node* target) {
     if (e->dead) return;
     action->startWithTarget(target);
     e->action = std::move(action);
-    actionsByTarget_.add(target, e.get());
-    actionsByAction_.add(e->action.get(), e.get());
+    byTarget_.add(target, &TargetLists::actions, e.get());
+    byAction_.add(e->action.get(), &ActionRuns::runs, e.get());
     actions_.push_back(std::move(e));
 }
 
 void Scheduler::removeAction(const Action* action) {
-    for (ActionEntry* e : actionsByAction_.of(action))
+    for (ActionEntry* e : byAction_.of(action, &ActionRuns::runs))
         if (!e->dead) e->dead = true;
 }
 
 void Scheduler::removeActionByTag(int tag, const Node* target) {
-    for (ActionEntry* e : actionsByTarget_.of(target)) {
+    for (ActionEntry* e : byTarget_.of(target, &TargetLists::actions)) {
         if (!e->dead && stillOfTarget(*e) && e->action->getTag() == tag) {
             e->dead = true;
             return;
@@ -251,23 +251,23 @@ void Scheduler::removeActionByTag(int tag, const Node* target) {
 }
 
 void Scheduler::removeAllActionsByTag(int tag, const Node* target) {
-    for (ActionEntry* e : actionsByTarget_.of(target))
+    for (ActionEntry* e : byTarget_.of(target, &TargetLists::actions))
         if (!e->dead && stillOfTarget(*e) && e->action->getTag() == tag) e->dead = true;
 }
 
 void Scheduler::removeAllActionsFromTarget(const Node* target) {
-    for (ActionEntry* e : actionsByTarget_.of(target))
+    for (ActionEntry* e : byTarget_.of(target, &TargetLists::actions))
         if (stillOfTarget(*e)) e->dead = true;
 }
 
 std::shared_ptr<Action> Scheduler::getActionByTag(int tag, const Node* target) const {
-    for (const ActionEntry* e : actionsByTarget_.of(target))
+    for (const ActionEntry* e : byTarget_.of(target, &TargetLists::actions))
         if (!e->dead && stillOfTarget(*e) && e->action->getTag() == tag) return e->action;
     return nullptr;
 }
 
 int Scheduler::numberOfRunningActions(const Node* target) const {
-    const auto& own = actionsByTarget_.of(target);
+    const auto& own = byTarget_.of(target, &TargetLists::actions);
     return static_cast<int>(
         std::count_if(own.begin(), own.end(), [](const ActionEntry* e) { return !e->dead && stillOfTarget(*e); }));
 }
@@ -283,9 +283,6 @@ size_t Scheduler::actionCount() const {
                                              [](const auto& e) { return !e->dead && stillOfTarget(*e); }));
 }
 
-size_t Scheduler::indexListCount() const {
-    return updatesByTarget_.keyCount() + timersByTarget_.keyCount() + actionsByTarget_.keyCount() +
-           actionsByAction_.keyCount();
-}
+size_t Scheduler::indexListCount() const { return byTarget_.keyCount() + byAction_.keyCount(); }
 
 }  // namespace velmora

@@ -8,10 +8,10 @@
 // Entries die lazily (marked, then dropped after the step); each node's entries are also
 // listed by node, so finding or ending one node's entries costs only its own.
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/entry_index.h"
 
@@ -61,8 +61,8 @@ public:
     // How many entries are live (tests use it to see that removal cleans up).
     size_t timerCount() const;
     size_t actionCount() const;
-    // How many lists the by-node and by-action indexes hold: a node or action that is gone
-    // leaves none once a step has dropped its entries.
+    // How many nodes and actions the indexes still list: one that is gone is listed no more
+    // once a step has dropped its entries.
     size_t indexListCount() const;
 
 private:
@@ -88,16 +88,24 @@ private:
     };
 
     template <class E>
-    using Entries = std::deque<std::unique_ptr<E>>;
+    using Entries = std::vector<std::unique_ptr<E>>;
+    struct TargetLists {
+        std::vector<UpdateEntry*> updates;
+        std::vector<TimerEntry*> timers;
+        std::vector<ActionEntry*> actions;
+        bool empty() const { return updates.empty() && timers.empty() && actions.empty(); }
+    };
+    struct ActionRuns {
+        std::vector<ActionEntry*> runs;
+        bool empty() const { return runs.empty(); }
+    };
 
     Entry makeEntry(Node* target) const;
     void runTimer(TimerEntry& timer, float dt);
 
     // Declared before the entries, so they outlive them when the scheduler goes.
-    EntryIndex<UpdateEntry> updatesByTarget_;
-    EntryIndex<TimerEntry> timersByTarget_;  // a timer of no node is listed under null
-    EntryIndex<ActionEntry> actionsByTarget_;
-    EntryIndex<ActionEntry> actionsByAction_;
+    EntryIndex<TargetLists> byTarget_;  // a timer of no node is listed under null
+    EntryIndex<ActionRuns> byAction_;
     // In running order. Each entry on the heap: the lists above point at it, and entries
     // added during a step move none of the ones being run.
     Entries<UpdateEntry> updates_;
