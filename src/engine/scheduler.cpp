@@ -109,12 +109,16 @@ void Scheduler::step(float dt) {
     for (size_t i = 0; i < timerCount; ++i) runTimer(*timers_[i], dt);
 
     stepping_ = false;
-    dropDeadEntries(actions_, [this](const ActionEntry& e) {
-        byTarget_.remove(e.key, &TargetLists::actions, &e);
-        byAction_.remove(e.action.get(), &ActionRuns::runs, &e);
+    dropDeadEntries(actions_, [this](ActionEntry& e) {
+        byTarget_.remove(e.key, &TargetLists::actions, &ActionEntry::sameTarget, &e);
+        byAction_.remove(e.action.get(), &ActionRuns::runs, &ActionEntry::sameAction, &e);
     });
-    dropDeadEntries(updates_, [this](const UpdateEntry& e) { byTarget_.remove(e.key, &TargetLists::updates, &e); });
-    dropDeadEntries(timers_, [this](const TimerEntry& e) { byTarget_.remove(e.key, &TargetLists::timers, &e); });
+    dropDeadEntries(updates_, [this](UpdateEntry& e) {
+        byTarget_.remove(e.key, &TargetLists::updates, &UpdateEntry::sameTarget, &e);
+    });
+    dropDeadEntries(timers_, [this](TimerEntry& e) {
+        byTarget_.remove(e.key, &TargetLists::timers, &TimerEntry::sameTarget, &e);
+    });
 }
 
 void Scheduler::runTimer(TimerEntry& t, float dt) {
@@ -162,18 +166,21 @@ void Scheduler::scheduleUpdate(Node* target) {
     auto e = std::make_unique<UpdateEntry>();
     static_cast<Entry&>(*e) = makeEntry(target);
     if (e->dead) return;
-    byTarget_.add(target, &TargetLists::updates, e.get());
+    byTarget_.add(target, &TargetLists::updates, &UpdateEntry::sameTarget, e.get());
     updates_.push_back(std::move(e));
 }
 
 void Scheduler::unscheduleUpdate(Node* target) {
-    for (UpdateEntry* e : byTarget_.of(target, &TargetLists::updates))
-        if (stillOfTarget(*e)) e->dead = true;
+    forUpdatesOf(target, [](UpdateEntry& e) {
+        if (stillOfTarget(e)) e.dead = true;
+        return false;
+    });
 }
 
 bool Scheduler::isUpdateScheduled(const Node* target) const {
-    const auto& own = byTarget_.of(target, &TargetLists::updates);
-    return std::any_of(own.begin(), own.end(), [](const UpdateEntry* e) { return !e->dead && stillOfTarget(*e); });
+    bool found = false;
+    forUpdatesOf(target, [&](const UpdateEntry& e) { return found = !e.dead && stillOfTarget(e); });
+    return found;
 }
 
 void Scheduler::schedule(Callback fn, Node* target, float interval, unsigned repeat, float delay,
@@ -189,7 +196,7 @@ void Scheduler::schedule(Callback fn, Node* target, float interval, unsigned rep
     t->repeat = repeat;
     t->delay = std::max(0.0f, delay);
     t->delayed = delay > 0.0f;
-    byTarget_.add(target, &TargetLists::timers, t.get());
+    byTarget_.add(target, &TargetLists::timers, &TimerEntry::sameTarget, t.get());
     timers_.push_back(std::move(t));
 }
 
@@ -198,30 +205,36 @@ void Scheduler::scheduleOnce(Callback fn, Node* target, float delay, const std::
 }
 
 void Scheduler::unschedule(const std::string& key, const Node* target) {
-    for (TimerEntry* t : byTarget_.of(target, &TargetLists::timers))
-        if (!t->dead && t->name == key && stillOfTarget(*t)) t->dead = true;
+    forTimersOf(target, [&](TimerEntry& t) {
+        if (!t.dead && t.name == key && stillOfTarget(t)) t.dead = true;
+        return false;
+    });
 }
 
 bool Scheduler::isScheduled(const std::string& key, const Node* target) const {
-    const auto& own = byTarget_.of(target, &TargetLists::timers);
-    return std::any_of(own.begin(), own.end(),
-                       [&](const TimerEntry* t) { return !t->dead && t->name == key && stillOfTarget(*t); });
+    bool found = false;
+    forTimersOf(target, [&](const TimerEntry& t) { return found = !t.dead && t.name == key && stillOfTarget(t); });
+    return found;
 }
 
 void Scheduler::unscheduleAllForTarget(const Node* target) {
     if (target == nullptr) return;
-    for (TimerEntry* t : byTarget_.of(target, &TargetLists::timers))
-        if (stillOfTarget(*t)) t->dead = true;
-    for (UpdateEntry* e : byTarget_.of(target, &TargetLists::updates))
-        if (stillOfTarget(*e)) e->dead = true;
+    forTimersOf(target, [](TimerEntry& t) {
+        if (stillOfTarget(t)) t.dead = true;
+        return false;
+    });
+    forUpdatesOf(target, [](UpdateEntry& e) {
+        if (stillOfTarget(e)) e.dead = true;
+        return false;
+    });
 }
 
 void Scheduler::addAction(std::shared_ptr<Action> action, Node* target) {
     if (!action || target == nullptr) return;
     // One action object keeps one target's progress; running it twice would mix two.
-    const auto& runs = byAction_.of(action.get(), &ActionRuns::runs);
-    const bool running = std::any_of(runs.begin(), runs.end(),
-                                     [](const ActionEntry* e) { return !e->dead && !e->target.expired(); });
+    bool running = false;
+    byAction_.forEach(action.get(), &ActionRuns::runs, &ActionEntry::sameAction,
+                      [&](const ActionEntry& e) { return running = !e.dead && !e.target.expired(); });
     if (running) {
         log::warn("engine: an action that is already running was run again; run a clone() instead");
         return;
@@ -231,45 +244,57 @@ void Scheduler::addAction(std::shared_ptr<Action> action, Node* target) {
     if (e->dead) return;
     action->startWithTarget(target);
     e->action = std::move(action);
-    byTarget_.add(target, &TargetLists::actions, e.get());
-    byAction_.add(e->action.get(), &ActionRuns::runs, e.get());
+    byTarget_.add(target, &TargetLists::actions, &ActionEntry::sameTarget, e.get());
+    byAction_.add(e->action.get(), &ActionRuns::runs, &ActionEntry::sameAction, e.get());
     actions_.push_back(std::move(e));
 }
 
 void Scheduler::removeAction(const Action* action) {
-    for (ActionEntry* e : byAction_.of(action, &ActionRuns::runs))
-        if (!e->dead) e->dead = true;
+    byAction_.forEach(action, &ActionRuns::runs, &ActionEntry::sameAction, [](ActionEntry& e) {
+        e.dead = true;
+        return false;
+    });
 }
 
 void Scheduler::removeActionByTag(int tag, const Node* target) {
-    for (ActionEntry* e : byTarget_.of(target, &TargetLists::actions)) {
-        if (!e->dead && stillOfTarget(*e) && e->action->getTag() == tag) {
-            e->dead = true;
-            return;
-        }
-    }
+    forActionsOf(target, [&](ActionEntry& e) {
+        if (e.dead || !stillOfTarget(e) || e.action->getTag() != tag) return false;
+        e.dead = true;
+        return true;  // the first one only
+    });
 }
 
 void Scheduler::removeAllActionsByTag(int tag, const Node* target) {
-    for (ActionEntry* e : byTarget_.of(target, &TargetLists::actions))
-        if (!e->dead && stillOfTarget(*e) && e->action->getTag() == tag) e->dead = true;
+    forActionsOf(target, [&](ActionEntry& e) {
+        if (!e.dead && stillOfTarget(e) && e.action->getTag() == tag) e.dead = true;
+        return false;
+    });
 }
 
 void Scheduler::removeAllActionsFromTarget(const Node* target) {
-    for (ActionEntry* e : byTarget_.of(target, &TargetLists::actions))
-        if (stillOfTarget(*e)) e->dead = true;
+    forActionsOf(target, [](ActionEntry& e) {
+        if (stillOfTarget(e)) e.dead = true;
+        return false;
+    });
 }
 
 std::shared_ptr<Action> Scheduler::getActionByTag(int tag, const Node* target) const {
-    for (const ActionEntry* e : byTarget_.of(target, &TargetLists::actions))
-        if (!e->dead && stillOfTarget(*e) && e->action->getTag() == tag) return e->action;
-    return nullptr;
+    std::shared_ptr<Action> found;
+    forActionsOf(target, [&](const ActionEntry& e) {
+        if (e.dead || !stillOfTarget(e) || e.action->getTag() != tag) return false;
+        found = e.action;
+        return true;
+    });
+    return found;
 }
 
 int Scheduler::numberOfRunningActions(const Node* target) const {
-    const auto& own = byTarget_.of(target, &TargetLists::actions);
-    return static_cast<int>(
-        std::count_if(own.begin(), own.end(), [](const ActionEntry* e) { return !e->dead && stillOfTarget(*e); }));
+    int count = 0;
+    forActionsOf(target, [&](const ActionEntry& e) {
+        if (!e.dead && stillOfTarget(e)) ++count;
+        return false;
+    });
+    return count;
 }
 
 size_t Scheduler::timerCount() const {

@@ -72,8 +72,11 @@ private:
         bool hasTarget = false;
         bool dead = false;
     };
-    struct UpdateEntry : Entry {};
+    struct UpdateEntry : Entry {
+        ChainLinks<UpdateEntry> sameTarget;
+    };
     struct TimerEntry : Entry {
+        ChainLinks<TimerEntry> sameTarget;
         Callback fn;
         std::string name;
         double interval = 0.0;
@@ -85,20 +88,35 @@ private:
     };
     struct ActionEntry : Entry {
         std::shared_ptr<Action> action;
+        ChainLinks<ActionEntry> sameTarget;
+        ChainLinks<ActionEntry> sameAction;
     };
 
     template <class E>
     using Entries = std::vector<std::unique_ptr<E>>;
     struct TargetLists {
-        std::vector<UpdateEntry*> updates;
-        std::vector<TimerEntry*> timers;
-        std::vector<ActionEntry*> actions;
+        Chain<UpdateEntry> updates;
+        Chain<TimerEntry> timers;
+        Chain<ActionEntry> actions;
         bool empty() const { return updates.empty() && timers.empty() && actions.empty(); }
     };
     struct ActionRuns {
-        std::vector<ActionEntry*> runs;
+        Chain<ActionEntry> runs;
         bool empty() const { return runs.empty(); }
     };
+    // One node's entries of a kind, in order, until visit returns true.
+    template <class Visit>
+    void forUpdatesOf(const Node* target, Visit visit) const {
+        byTarget_.forEach(target, &TargetLists::updates, &UpdateEntry::sameTarget, visit);
+    }
+    template <class Visit>
+    void forTimersOf(const Node* target, Visit visit) const {
+        byTarget_.forEach(target, &TargetLists::timers, &TimerEntry::sameTarget, visit);
+    }
+    template <class Visit>
+    void forActionsOf(const Node* target, Visit visit) const {
+        byTarget_.forEach(target, &TargetLists::actions, &ActionEntry::sameTarget, visit);
+    }
 
     Entry makeEntry(Node* target) const;
     void runTimer(TimerEntry& timer, float dt);

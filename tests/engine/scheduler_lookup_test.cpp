@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <map>
 #include <new>
+#include <random>
+#include <set>
 
 #include "engine/actions.h"
 #include "engine/node.h"
@@ -211,6 +214,72 @@ TEST_F(EngineTest, TheEntriesOfManyNodesComeAndGoneLeaveNoListBehind) {
     EXPECT_EQ(scheduler.timerCount(), 0u);
     EXPECT_EQ(scheduler.actionCount(), 0u);
     EXPECT_EQ(scheduler.indexListCount(), lists);
+}
+
+TEST_F(EngineTest, EachNodesTimersAndActionsAreFoundThroughAnyMixOfMakingAndEnding) {
+    // Three nodes, four timer keys and four action tags each, made and ended in any order
+    // with steps between; what the scheduler finds must match what is live.
+    std::vector<std::shared_ptr<Node>> nodes;
+    for (int i = 0; i < 3; ++i) {
+        nodes.push_back(Node::create());
+        scene->addChild(nodes.back());
+    }
+    std::set<std::pair<int, int>> timers, actions;  // (node, key or tag)
+    std::map<std::pair<int, int>, int> fired;
+    std::mt19937 random(5);
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    for (int op = 0; op < 3000; ++op) {
+        const int node = pick(3);
+        const int key = pick(4);
+        const std::string name = "k" + std::to_string(key);
+        switch (pick(7)) {
+            case 0:
+            case 1:
+                nodes[node]->schedule([&fired, node, key](float) { ++fired[{node, key}]; }, 0.0f, name);
+                timers.insert({node, key});
+                break;
+            case 2:
+                nodes[node]->unschedule(name);
+                timers.erase({node, key});
+                break;
+            case 3: {
+                if (actions.count({node, key}) != 0) break;  // one running action per tag
+                auto move = MoveBy::create(1000.0f, {1, 0});
+                move->setTag(key);
+                nodes[node]->runAction(move);
+                actions.insert({node, key});
+                break;
+            }
+            case 4:
+                nodes[node]->stopActionByTag(key);
+                actions.erase({node, key});
+                break;
+            case 5:
+                if (pick(10) != 0) break;
+                nodes[node]->unscheduleAllCallbacks();
+                std::erase_if(timers, [node](const auto& t) { return t.first == node; });
+                std::erase_if(actions, [node](const auto& a) { return a.first == node; });
+                break;
+            default: {
+                fired.clear();
+                step();
+                for (const auto& t : timers) ASSERT_EQ(fired[t], 1) << "after operation " << op;
+                size_t calls = 0;
+                for (const auto& [t, n] : fired) calls += static_cast<size_t>(n);
+                ASSERT_EQ(calls, timers.size()) << "after operation " << op;
+            }
+        }
+        for (int n = 0; n < 3; ++n) {
+            int running = 0;
+            for (int k = 0; k < 4; ++k) {
+                ASSERT_EQ(nodes[n]->isScheduled("k" + std::to_string(k)), timers.count({n, k}) == 1)
+                    << "after operation " << op;
+                ASSERT_EQ(nodes[n]->getActionByTag(k) != nullptr, actions.count({n, k}) == 1) << "after operation " << op;
+                running += static_cast<int>(actions.count({n, k}));
+            }
+            ASSERT_EQ(nodes[n]->getNumberOfRunningActions(), running) << "after operation " << op;
+        }
+    }
 }
 
 TEST_F(EngineTest, AnActionWhoseNodeIsGoneMayRunOnAnother) {
