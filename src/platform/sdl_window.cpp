@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/log.h"
@@ -69,9 +70,14 @@ SdlWindow::SdlWindow(SDL_Window* window, SDL_Renderer* sdlRenderer)
     if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
         renderer_->showOnlyDamage(window_);
         // The window's pixels are fresh shared memory: the first write to each page costs
-        // a fault. Paid here, while the rest of the start-up runs on its own thread, the
-        // first frame's clear no longer does (about 8 MB at 1920x1080).
-        if (SDL_Surface* pixels = SDL_GetWindowSurface(window_)) SDL_FillRect(pixels, nullptr, 0);
+        // a fault (about 8 MB at 1920x1080, some 10 ms). Paid on a thread of its own while
+        // the start-up goes on, the first frame's clear no longer does; nothing draws on
+        // them before renderer() has waited for it.
+        if (SDL_Surface* pixels = SDL_GetWindowSurface(window_)) {
+            void* memory = pixels->pixels;
+            const size_t bytes = static_cast<size_t>(pixels->pitch) * static_cast<size_t>(pixels->h);
+            faultIn_ = std::thread([memory, bytes] { std::memset(memory, 0, bytes); });
+        }
     }
     SDL_AddEventWatch(&SdlWindow::watchWindowEvents, this);
 }
@@ -90,7 +96,17 @@ int SdlWindow::watchWindowEvents(void* self, SDL_Event* event) {
     return 1;
 }
 
+Renderer& SdlWindow::renderer() {
+    finishFaultingIn();
+    return *renderer_;
+}
+
+void SdlWindow::finishFaultingIn() {
+    if (faultIn_.joinable()) faultIn_.join();
+}
+
 SdlWindow::~SdlWindow() {
+    finishFaultingIn();
     SDL_DelEventWatch(&SdlWindow::watchWindowEvents, this);
     renderer_.reset();  // detaches the textures first
     SDL_DestroyRenderer(sdlRenderer_);
@@ -114,11 +130,13 @@ int SdlWindow::height() const {
 bool SdlWindow::isFullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
 
 void SdlWindow::setFullscreen(bool on) {
+    finishFaultingIn();  // a new size may free the pixels
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         log::warn(std::string("cannot change fullscreen: ") + SDL_GetError());
 }
 
 void SdlWindow::setSize(int width, int height) {
+    finishFaultingIn();
     if (isFullscreen()) setFullscreen(false);
     SDL_SetWindowSize(window_, width, height);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/renderer_choice.h"
 #include "platform/sdl_renderer.h"
@@ -33,7 +34,8 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    Renderer& renderer() { return *renderer_; }
+    // Waits, the first time, until the window's pixels are ready to draw on.
+    Renderer& renderer();
     SDL_Window* sdl() const { return window_; }
     uint32_t windowId() const;
 
@@ -50,9 +52,12 @@ private:
     SdlWindow(SDL_Window* window, SDL_Renderer* sdlRenderer);
     // Marks the renderer's picture lost when the window is exposed, shown or resized.
     static int watchWindowEvents(void* self, SDL_Event* event);
+    void finishFaultingIn();
     SDL_Window* window_;
     SDL_Renderer* sdlRenderer_;
     std::unique_ptr<SdlRenderer> renderer_;
+    // Touches every page of the window's pixels once, beside the rest of the start-up.
+    std::thread faultIn_;
 };
 
 }  // namespace velmora

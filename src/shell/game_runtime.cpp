@@ -27,7 +27,9 @@
 #include "platform/mixer_library.h"
 #include "platform/null_renderer.h"
 #include "platform/sdl_window.h"
+#include "platform/ttf_library.h"
 #include "server/game_server.h"
+#include "server/microhttpd_library.h"
 #include "shell/command_line.h"
 #include "scenes/scene_flow.h"
 #include "shell/game_service_clock.h"
@@ -98,6 +100,8 @@ bool GameRuntime::init(std::string& error) {
         }
         script_ = std::make_unique<ScriptPlayer>(std::move(parsed.steps));
     }
+    // The embedded service's HTTP library (with its TLS stack) opens beside SDL's start.
+    if (options_.serverUrl.empty() && overrides_.embeddedServer) server::MicrohttpdLibrary::shared().loadInBackground();
     if (!startSdl(error)) {
         initExitCode_ = kMachineFailureExitCode;
         return false;
@@ -319,10 +323,12 @@ int GameRuntime::frame(double realSeconds) {
         firstFrameDone_ = true;
         auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - madeAt_).count();
         log::info("first frame " + std::to_string(static_cast<int>(ms + 0.5)) + " ms after start");
-        // The network and mixer libraries are opened beside the first screen's loading,
-        // once the window shows something: opened before, they slow the start down (one
-        // loader, one lock). The first request and the first sound wait for them if needed.
+        // The network, font and mixer libraries are opened beside the first screen's
+        // loading, once the window shows something: opened before, they slow the start
+        // down (one loader, one lock). The first request, text and sound wait for them if
+        // needed.
         CurlLibrary::shared().loadInBackground();
+        TtfLibrary::shared().loadInBackground();
         if (!options_.mute && (!options_.headless || options_.headlessSound))
             MixerLibrary::shared().loadInBackground();
     } else if (frames_ == kControllersStartFrame && window_) {
