@@ -67,19 +67,23 @@ SdlWindow::SdlWindow(SDL_Window* window, SDL_Renderer* sdlRenderer)
     // Drawing in software straight into the window: a frame redraws and shows only what
     // changed. (A GPU redraws whole frames for next to nothing, and may swap buffers.)
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
-        renderer_->showOnlyDamage(window_);
-        // The window's pixels are fresh shared memory: the first write to each page costs
-        // a fault (about 8 MB at 1920x1080, some 10 ms). Paid on a thread of its own while
-        // the start-up goes on, the first frame's clear no longer does; nothing draws on
-        // them before renderer() has waited for it.
-        if (SDL_Surface* pixels = SDL_GetWindowSurface(window_)) {
-            void* memory = pixels->pixels;
-            const size_t bytes = static_cast<size_t>(pixels->pitch) * static_cast<size_t>(pixels->h);
-            faultIn_ = std::thread([memory, bytes] { std::memset(memory, 0, bytes); });
-        }
-    }
+    const bool software = SDL_GetRendererInfo(sdlRenderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (software) renderer_->showOnlyDamage(window_);
     SDL_AddEventWatch(&SdlWindow::watchWindowEvents, this);
+    // The window's pixels are fresh shared memory: the first write to each page costs a
+    // fault, here and again in the display server the first time it copies them (about
+    // 8 MB at 1920x1080: some 10 ms each). Both are paid on a thread of their own while
+    // the start-up goes on (the pixels touched, then shown once, black), so the first
+    // frame's clear and present no longer do. Until it is done the window is the thread's:
+    // the game only makes textures (rendererForSetUp) and then waits for it.
+    if (SDL_Surface* pixels = software ? SDL_GetWindowSurface(window_) : nullptr) {
+        void* memory = pixels->pixels;
+        const size_t bytes = static_cast<size_t>(pixels->pitch) * static_cast<size_t>(pixels->h);
+        firstPicture_ = std::thread([window, memory, bytes] {
+            std::memset(memory, 0, bytes);
+            SDL_UpdateWindowSurface(window);
+        });
+    }
 }
 
 int SdlWindow::watchWindowEvents(void* self, SDL_Event* event) {
@@ -97,16 +101,16 @@ int SdlWindow::watchWindowEvents(void* self, SDL_Event* event) {
 }
 
 Renderer& SdlWindow::renderer() {
-    finishFaultingIn();
+    waitForFirstPicture();
     return *renderer_;
 }
 
-void SdlWindow::finishFaultingIn() {
-    if (faultIn_.joinable()) faultIn_.join();
+void SdlWindow::waitForFirstPicture() {
+    if (firstPicture_.joinable()) firstPicture_.join();
 }
 
 SdlWindow::~SdlWindow() {
-    finishFaultingIn();
+    waitForFirstPicture();
     SDL_DelEventWatch(&SdlWindow::watchWindowEvents, this);
     renderer_.reset();  // detaches the textures first
     SDL_DestroyRenderer(sdlRenderer_);
@@ -130,13 +134,13 @@ int SdlWindow::height() const {
 bool SdlWindow::isFullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
 
 void SdlWindow::setFullscreen(bool on) {
-    finishFaultingIn();  // a new size may free the pixels
+    waitForFirstPicture();
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         log::warn(std::string("cannot change fullscreen: ") + SDL_GetError());
 }
 
 void SdlWindow::setSize(int width, int height) {
-    finishFaultingIn();
+    waitForFirstPicture();
     if (isFullscreen()) setFullscreen(false);
     SDL_SetWindowSize(window_, width, height);
 }

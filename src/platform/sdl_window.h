@@ -34,8 +34,13 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    // Waits, the first time, until the window's pixels are ready to draw on.
+    // Waits, the first time, until the window's first picture is shown (see firstPicture_).
     Renderer& renderer();
+    // The renderer while the first picture may still be on its way: for setting up (making
+    // textures, sizing the design) only. Nothing may draw, present or poll events before
+    // waitForFirstPicture() or renderer() has returned.
+    Renderer& rendererForSetUp() { return *renderer_; }
+    void waitForFirstPicture();
     SDL_Window* sdl() const { return window_; }
     uint32_t windowId() const;
 
@@ -52,12 +57,12 @@ private:
     SdlWindow(SDL_Window* window, SDL_Renderer* sdlRenderer);
     // Marks the renderer's picture lost when the window is exposed, shown or resized.
     static int watchWindowEvents(void* self, SDL_Event* event);
-    void finishFaultingIn();
     SDL_Window* window_;
     SDL_Renderer* sdlRenderer_;
     std::unique_ptr<SdlRenderer> renderer_;
-    // Touches every page of the window's pixels once, beside the rest of the start-up.
-    std::thread faultIn_;
+    // Touches every page of the window's pixels once and shows them (black), beside the
+    // rest of the start-up.
+    std::thread firstPicture_;
 };
 
 }  // namespace velmora

@@ -139,7 +139,8 @@ bool GameRuntime::init(std::string& error) {
     mapper_->setFrameSize(options_.width, options_.height);
     if (services_->dataFolder())
         mapper_->setBindings(loadControlsFile((services_->dataFolder()->root() / kControlsFileName).string()));
-    director_ = std::make_unique<Director>(window_ ? window_->renderer() : *offscreen_);
+    // The window's first picture may still be on its way (SdlWindow): the first frame waits.
+    director_ = std::make_unique<Director>(window_ ? window_->rendererForSetUp() : *offscreen_);
     if (!options_.recordPath.empty() && !openRecording()) {
         initExitCode_ = kUsageExitCode;
         error = "velmora: bad value '" + options_.recordPath + "' for '--record': the file cannot be written";
@@ -311,6 +312,7 @@ void GameRuntime::tick(double dt) {
 }
 
 int GameRuntime::frame(double realSeconds) {
+    if (frames_ == 0 && window_) window_->waitForFirstPicture();
     pollInput();
     // The frame after the first picture runs a tick whatever the clock says, so the
     // splash's loading starts at once instead of waiting out the rest of a refresh.
