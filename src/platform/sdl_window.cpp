@@ -70,19 +70,18 @@ SdlWindow::SdlWindow(SDL_Window* window, SDL_Renderer* sdlRenderer)
     const bool software = SDL_GetRendererInfo(sdlRenderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     if (software) renderer_->showOnlyDamage(window_);
     SDL_AddEventWatch(&SdlWindow::watchWindowEvents, this);
-    // The window's pixels are fresh shared memory: the first write to each page costs a
-    // fault, here and again in the display server the first time it copies them (about
-    // 8 MB at 1920x1080: some 10 ms each). Both are paid on a thread of their own while
-    // the start-up goes on (the pixels touched, then shown once, black), so the first
-    // frame's clear and present no longer do. Until it is done the window is the thread's:
-    // the game only makes textures (rendererForSetUp) and then waits for it.
+    // The window's pixels are fresh shared memory: the first access to each page costs a
+    // fault, here and in the display server the first time it copies them (about 8 MB at
+    // 1920x1080: some 10 ms each). Both are paid on threads of their own, side by side,
+    // while the start-up goes on: one touches the pixels (writing the zeros they hold), the
+    // other shows them once (black). The first frame's clear and present no longer wait.
+    // Until they are done the window is theirs: the game only makes textures
+    // (rendererForSetUp) and then waits for them.
     if (SDL_Surface* pixels = software ? SDL_GetWindowSurface(window_) : nullptr) {
         void* memory = pixels->pixels;
         const size_t bytes = static_cast<size_t>(pixels->pitch) * static_cast<size_t>(pixels->h);
-        firstPicture_ = std::thread([window, memory, bytes] {
-            std::memset(memory, 0, bytes);
-            SDL_UpdateWindowSurface(window);
-        });
+        touchPixels_ = std::thread([memory, bytes] { std::memset(memory, 0, bytes); });
+        showPixels_ = std::thread([window] { SDL_UpdateWindowSurface(window); });
     }
 }
 
@@ -106,7 +105,8 @@ Renderer& SdlWindow::renderer() {
 }
 
 void SdlWindow::waitForFirstPicture() {
-    if (firstPicture_.joinable()) firstPicture_.join();
+    if (touchPixels_.joinable()) touchPixels_.join();
+    if (showPixels_.joinable()) showPixels_.join();
 }
 
 SdlWindow::~SdlWindow() {

@@ -34,7 +34,7 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    // Waits, the first time, until the window's first picture is shown (see firstPicture_).
+    // Waits, the first time, until the window's first picture is shown (see touchPixels_).
     Renderer& renderer();
     // The renderer while the first picture may still be on its way: for setting up (making
     // textures, sizing the design) only. Nothing may draw, present or poll events before
@@ -60,9 +60,10 @@ private:
     SDL_Window* window_;
     SDL_Renderer* sdlRenderer_;
     std::unique_ptr<SdlRenderer> renderer_;
-    // Touches every page of the window's pixels once and shows them (black), beside the
-    // rest of the start-up.
-    std::thread firstPicture_;
+    // The window's first picture, beside the rest of the start-up: every page of its
+    // pixels touched once, and the pixels shown once (black).
+    std::thread touchPixels_;
+    std::thread showPixels_;
 };
 
 }  // namespace velmora
