@@ -109,18 +109,30 @@ bool GameRuntime::init(std::string& error) {
     // The services (profile, clock, log file) and the embedded game service start on a
     // thread of their own while this one opens the window: neither needs the other, and
     // both take a while. (SDL's own start, which sets the locale for a moment, is done.)
+    // The rest of the set-up needs only the services; the game service is waited for last.
     std::string servicesError, serverError;
+    std::promise<void> servicesMade;
+    std::future<void> servicesReady = servicesMade.get_future();
     std::future<void> background = std::async(std::launch::async, [&] {
-        services_ = RuntimeServices::create(options_, overrides_.services, servicesError);
+        {
+            // Told however the services' start ends, an exception included.
+            struct Told {
+                std::promise<void>& made;
+                ~Told() { made.set_value(); }
+            } told{servicesMade};
+            services_ = RuntimeServices::create(options_, overrides_.services, servicesError);
+        }
         if (services_) startEmbeddedServer(serverError);
     });
     std::string videoError;
     const bool videoReady = initVideo(videoError);
-    background.get();  // an exception thrown there goes on from here
+    servicesReady.wait();
     if (!services_) {
+        background.get();  // an exception thrown there goes on from here
         error = servicesError;
         return false;
     }
+    // From here each way out waits for the game service's start (the future's own end).
     resources::setRoot(services_->resRoot());
     if (!options_.screenshotDir.empty()) {
         std::error_code ec;
@@ -141,6 +153,8 @@ bool GameRuntime::init(std::string& error) {
         mapper_->setBindings(loadControlsFile((services_->dataFolder()->root() / kControlsFileName).string()));
     // The window's first picture may still be on its way (SdlWindow): the first frame waits.
     director_ = std::make_unique<Director>(window_ ? window_->rendererForSetUp() : *offscreen_);
+    // The first screen's picture decodes from now on, beside the game service's start.
+    SplashScene::prefetchBeforeSplash(services_->store(), options_);
     if (!options_.recordPath.empty() && !openRecording()) {
         initExitCode_ = kUsageExitCode;
         error = "velmora: bad value '" + options_.recordPath + "' for '--record': the file cannot be written";
@@ -154,6 +168,7 @@ bool GameRuntime::init(std::string& error) {
     setGameSceneFactory([] { return battle::GameScene::createScene(); });
     setMainSceneFactory([] { return MainScene::createScene(); });
     net::processNetContext().transport = &services_->http();
+    background.get();  // an exception thrown there goes on from here
     if (!serverError.empty()) {
         error = serverError;
         return false;
