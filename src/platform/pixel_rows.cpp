@@ -1,10 +1,16 @@
 #include "platform/pixel_rows.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define VELMORA_HAS_AVX2_PATH 1
+#define VELMORA_AVX2 __attribute__((target("avx2")))
 #endif
 
 namespace velmora::pixel_rows {
@@ -32,6 +38,60 @@ inline __m128i blendLanes(__m128i s, __m128i d, __m128i a) {
     const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(255), a);
     __m128i t = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, keep)), _mm_set1_epi16(128));
     return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+#endif
+
+#if defined(VELMORA_HAS_AVX2_PATH)
+// Where the processor has AVX2, the long loops take eight pixels at a time.
+bool hasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+VELMORA_AVX2 inline __m256i blendLanes8(__m256i s, __m256i d, __m256i a) {
+    const __m256i keep = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
+    __m256i t = _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(s, a), _mm256_mullo_epi16(d, keep)),
+                                 _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+}
+
+// The pixels blendRow leaves for the narrower loops.
+VELMORA_AVX2 int blendRowAvx2(uint32_t* out, const uint32_t* texels, int count) {
+    const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(kAlpha));
+    const __m256i zero = _mm256_setzero_si256();
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + i));
+        const __m256i a = _mm256_and_si256(s, alphaBits);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, zero)) == -1) continue;
+        auto* at = reinterpret_cast<__m256i*>(out + i);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, alphaBits)) == -1) {
+            _mm256_storeu_si256(at, s);
+            continue;
+        }
+        const __m256i d = _mm256_loadu_si256(at);
+        const __m256i a16 = _mm256_srli_epi32(s, 24);
+        const __m256i a32 = _mm256_or_si256(a16, _mm256_slli_epi32(a16, 16));
+        const __m256i sFull = _mm256_or_si256(s, alphaBits);
+        // Unpacking and packing both work within each half: the pixels keep their order.
+        const __m256i lo = blendLanes8(_mm256_unpacklo_epi8(sFull, zero), _mm256_unpacklo_epi8(d, zero),
+                                       _mm256_unpacklo_epi32(a32, a32));
+        const __m256i hi = blendLanes8(_mm256_unpackhi_epi8(sFull, zero), _mm256_unpackhi_epi8(d, zero),
+                                       _mm256_unpackhi_epi32(a32, a32));
+        _mm256_storeu_si256(at, _mm256_packus_epi16(lo, hi));
+    }
+    return i;
+}
+
+VELMORA_AVX2 int streamRowAvx2(uint32_t* out, const uint32_t* texels, int count) {
+    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(kAlpha));
+    int i = 0;
+    for (; i < count && (reinterpret_cast<uintptr_t>(out + i) & 31) != 0; ++i) out[i] = texels[i] | kAlpha;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + i));
+        _mm256_stream_si256(reinterpret_cast<__m256i*>(out + i), _mm256_or_si256(s, alpha));
+    }
+    return i;
 }
 #endif
 
@@ -76,11 +136,27 @@ void gatherRow(uint32_t* out, const uint32_t* row, const Columns& columns) {
     if (i < count) out[i] = *in;
 }
 
+void prefetchTexels(const uint32_t* row, const Columns& columns) {
+    if (columns.count == 0) return;
+    int from = columns.first, to = columns.first;
+    if (columns.kind == Columns::Kind::Table) {
+        from = std::min(columns.table[0], columns.table[columns.count - 1]);
+        to = std::max(columns.table[0], columns.table[columns.count - 1]);
+    } else {
+        to = columns.first + (columns.kind == Columns::Kind::Same ? columns.count : (columns.count + 1) / 2);
+    }
+    constexpr int kLine = 64 / sizeof(uint32_t);
+    for (int i = from; i <= to; i += kLine) __builtin_prefetch(row + i);
+}
+
 void copyRow(uint32_t* out, const uint32_t* texels, int count, bool streaming) {
     int i = 0;
 #if defined(__SSE2__)
     const __m128i alpha = _mm_set1_epi32(static_cast<int>(kAlpha));
     if (streaming) {
+#if defined(VELMORA_HAS_AVX2_PATH)
+        if (hasAvx2()) i = streamRowAvx2(out, texels, count);
+#endif
         for (; i < count && (reinterpret_cast<uintptr_t>(out + i) & 15) != 0; ++i) out[i] = texels[i] | kAlpha;
         for (; i + 4 <= count; i += 4) {
             const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i));
@@ -106,6 +182,9 @@ void finishStreaming() {
 
 void blendRow(uint32_t* out, const uint32_t* texels, int count) {
     int i = 0;
+#if defined(VELMORA_HAS_AVX2_PATH)
+    if (hasAvx2()) i = blendRowAvx2(out, texels, count);
+#endif
 #if defined(__SSE2__)
     const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(kAlpha));
     const __m128i zero = _mm_setzero_si128();

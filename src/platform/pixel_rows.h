@@ -28,6 +28,9 @@ Columns classifyColumns(const int* table, int count);
 // out[0..count) = the row's texels as the columns pick them.
 void gatherRow(uint32_t* out, const uint32_t* row, const Columns& columns);
 
+// Asks for the texels a gather of this row will read, ahead of it.
+void prefetchTexels(const uint32_t* row, const Columns& columns);
+
 // out[i] = texels[i] at full alpha. Streaming writes around the cache: for rows of a
 // whole-screen picture, which nothing reads back this frame; finishStreaming() after them.
 void copyRow(uint32_t* out, const uint32_t* texels, int count, bool streaming);

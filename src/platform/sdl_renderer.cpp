@@ -506,7 +506,8 @@ bool SdlRenderer::copyClippedQuad(const Texture& texture, const SDL_Vertex* c) {
     return true;
 }
 
-bool SdlRenderer::copyPrescaled(const Texture& texture, const SDL_Vertex* c) {
+bool SdlRenderer::prescaledArea(const Texture& texture, const SDL_Vertex* c, SDL_Rect& src, SDL_Rect& dst,
+                                bool& opaque) const {
     // An upright, unmirrored quad in one colour.
     if (std::fabs(c[0].position.y - c[1].position.y) > kStraight || std::fabs(c[3].position.y - c[2].position.y) > kStraight ||
         std::fabs(c[0].position.x - c[3].position.x) > kStraight || std::fabs(c[1].position.x - c[2].position.x) > kStraight)
@@ -526,7 +527,7 @@ bool SdlRenderer::copyPrescaled(const Texture& texture, const SDL_Vertex* c) {
     for (float e : edges)
         if (std::fabs(e - std::round(e)) > kWholeTexel) return false;
     const int sx = static_cast<int>(std::lround(edges[0])), sy = static_cast<int>(std::lround(edges[2]));
-    const SDL_Rect src{sx, sy, static_cast<int>(std::lround(edges[1])) - sx, static_cast<int>(std::lround(edges[3])) - sy};
+    src = SDL_Rect{sx, sy, static_cast<int>(std::lround(edges[1])) - sx, static_cast<int>(std::lround(edges[3])) - sy};
     const int w = static_cast<int>(std::lround(c[1].position.x - c[0].position.x));
     const int h = static_cast<int>(std::lround(c[3].position.y - c[0].position.y));
     if (src.w <= 0 || src.h <= 0 || (w == src.w && h == src.h)) return false;  // its own size: copied as it is
@@ -537,10 +538,19 @@ bool SdlRenderer::copyPrescaled(const Texture& texture, const SDL_Vertex* c) {
     // window's size shrinks it a lot (a 720p window takes 2/3 of each side), never at the
     // design size, where only sprites the game itself scales (and animates) differ from
     // their pictures, nor enlarged, where copies would hold several times their pictures'
-    // memory. SDL's blend of a copy may round a unit off its scaled blend.
-    const bool opaque = texture.isOpaque() && colour.a == 0xff;
+    // memory.
+    opaque = texture.isOpaque() && colour.a == 0xff;
     if (!opaque && drawn * ScaledCopies::kBlendedReduction > static_cast<long long>(src.w) * src.h) return false;
-    const SDL_Rect dst{static_cast<int>(std::lround(c[0].position.x)), static_cast<int>(std::lround(c[0].position.y)), w, h};
+    dst = SDL_Rect{static_cast<int>(std::lround(c[0].position.x)), static_cast<int>(std::lround(c[0].position.y)), w, h};
+    return true;
+}
+
+bool SdlRenderer::copyPrescaled(const Texture& texture, const SDL_Vertex* c) {
+    SDL_Rect src{}, dst{};
+    bool opaque = false;
+    if (!prescaledArea(texture, c, src, dst, opaque)) return false;
+    const SDL_Color colour = c[0].color;
+    const int w = dst.w, h = dst.h;
     const SDL_Rect area{0, 0, static_cast<int>(clipWidth_), static_cast<int>(clipHeight_)};
     SDL_Rect visible{};
     if (!SDL_IntersectRect(&dst, &area, &visible)) return true;  // nothing of it on screen
@@ -567,6 +577,7 @@ SDL_Surface* SdlRenderer::directSurface() const {
 }
 
 bool SdlRenderer::drawDirect(const Texture* texture, const SDL_Vertex* c) {
+    SDL_Vertex fromCopy[4];
     SDL_Surface* surface = SDL_GetRenderTarget(renderer_) == nullptr ? directSurface() : nullptr;
     if (surface == nullptr || surface->format->BytesPerPixel != 4 || SDL_MUSTLOCK(surface)) return false;
     const Uint32 outFormat = surface->format->format;
@@ -587,6 +598,25 @@ bool SdlRenderer::drawDirect(const Texture* texture, const SDL_Vertex* c) {
         SDL_UnlockTexture(sdl);
         source = QuadPicture{static_cast<const uint32_t*>(pixels), pitch, texture->width(), texture->height(),
                              texture->isOpaque()};
+        // Drawn again and again at a size that is neither its own nor double (which is
+        // gathered as fast as copied, from a quarter of the memory): from a copy kept at
+        // that size, whose rows are copied as they are.
+        SDL_Rect src{}, dst{};
+        bool opaque = false;
+        if (prescaledArea(*texture, c, src, dst, opaque) && !(dst.w == 2 * src.w && dst.h == 2 * src.h)) {
+            SDL_Texture* copy = scaled_.copyOf(texture->serial(), sdl, src, dst.w, dst.h, SDL_PIXELFORMAT_ARGB8888);
+            if (copy != nullptr && SDL_LockTexture(copy, nullptr, &pixels, &pitch) == 0) {
+                SDL_UnlockTexture(copy);
+                source = QuadPicture{static_cast<const uint32_t*>(pixels), pitch, dst.w, dst.h, texture->isOpaque()};
+                const float x0 = static_cast<float>(dst.x), y0 = static_cast<float>(dst.y);
+                const float x1 = static_cast<float>(dst.x + dst.w), y1 = static_cast<float>(dst.y + dst.h);
+                fromCopy[0] = SDL_Vertex{{x0, y0}, c[0].color, {0.0f, 0.0f}};
+                fromCopy[1] = SDL_Vertex{{x1, y0}, c[0].color, {1.0f, 0.0f}};
+                fromCopy[2] = SDL_Vertex{{x1, y1}, c[0].color, {1.0f, 1.0f}};
+                fromCopy[3] = SDL_Vertex{{x0, y1}, c[0].color, {0.0f, 1.0f}};
+                c = fromCopy;
+            }
+        }
     }
     SDL_Rect viewport{}, clip{};
     SDL_RenderGetViewport(renderer_, &viewport);

@@ -86,6 +86,10 @@ private:
     // A picture drawn upright at a size other than its own is copied from a copy kept at
     // that size (see ScaledCopies); false when the quad is not one.
     bool copyPrescaled(const Texture& texture, const SDL_Vertex* corners);
+    // Whether a quad draws from a kept copy (see ScaledCopies), and then the part of the
+    // picture (src), where the copy goes (dst) and whether it is copied rather than blended.
+    bool prescaledArea(const Texture& texture, const SDL_Vertex* corners, SDL_Rect& src, SDL_Rect& dst,
+                       bool& opaque) const;
     // A quad (null texture: a plain box) drawn by our own pixel code straight into the
     // software renderer's surface (see soft_quad.h); false when it is not one it takes.
     bool drawDirect(const Texture* texture, const SDL_Vertex* corners);

@@ -148,13 +148,24 @@ bool drawSoftQuad(const QuadTarget& target, const SDL_Rect& clip, SDL_Point orig
                 columns[static_cast<size_t>(x - x0)] =
                     std::clamp(static_cast<int>(std::floor(u0 + (x + 0.5 - ox) / ax * su - kTie)), uMin, uMax);
         const pixel_rows::Columns kind = pixel_rows::classifyColumns(columns.data(), count);
+        // At its own size the texels are painted straight from the picture's rows.
+        const bool straight = !plain && kind.kind == pixel_rows::Columns::Kind::Same;
         int gathered = -1;
         for (int y = y0; y < y1; ++y) {
+            if (straight) {
+                const int v = std::clamp(static_cast<int>(std::floor(v0 + (y + 0.5 - oy) / by * tv - kTie)), vMin, vMax);
+                painter(rowOf(target, y) + x0, texelsOf(source, v) + kind.first, count);
+                continue;
+            }
             if (!plain) {
                 const int v = std::clamp(static_cast<int>(std::floor(v0 + (y + 0.5 - oy) / by * tv - kTie)), vMin, vMax);
                 if (v != gathered) {
                     pixel_rows::gatherRow(texels.data(), texelsOf(source, v), kind);
                     gathered = v;
+                    // The next texel row a later pixel row shows is asked of memory now, so
+                    // gathering it does not wait for each of its lines in turn.
+                    const int next = std::clamp(static_cast<int>(std::floor(v0 + (y + 1.5 - oy) / by * tv - kTie)), vMin, vMax);
+                    if (next != v && y + 1 < y1 && !painter.streamed) pixel_rows::prefetchTexels(texelsOf(source, next), kind);
                 }
             }
             painter(rowOf(target, y) + x0, texels.data(), count);
@@ -190,15 +201,46 @@ bool drawSoftQuad(const QuadTarget& target, const SDL_Rect& clip, SDL_Point orig
         if (!plain) {
             const double s = sRow + x0 * sx, t = tRow + x0 * tx;
             int64_t u = toFixed(u0 + s * su + t * tu), v = toFixed(v0 + s * sv + t * tv);
-            for (int x = x0; x < x1; ++x, u += du, v += dv) {
-                const int texelU = std::clamp(static_cast<int>(u >> kFixedShift), uMin, uMax);
-                const int texelV = std::clamp(static_cast<int>(v >> kFixedShift), vMin, vMax);
-                texels[static_cast<size_t>(x - x0)] = texelsOf(source, texelV)[texelU];
+            const int count = x1 - x0;
+            uint32_t* into = texels.data();
+            const auto* base = reinterpret_cast<const uint8_t*>(source.pixels);
+            const ptrdiff_t pitch = source.pitch;
+            // The texel moves in a straight line: with both ends among the quad's texels,
+            // every pixel between is too and needs no clamping.
+            auto within = [](int64_t at, int lo, int hi) {
+                const int64_t texel = at >> kFixedShift;
+                return texel >= lo && texel <= hi;
+            };
+            const int64_t last = count - 1;
+            if (within(u, uMin, uMax) && within(u + du * last, uMin, uMax) && within(v, vMin, vMax) &&
+                within(v + dv * last, vMin, vMax)) {
+                for (int i = 0; i < count; ++i, u += du, v += dv)
+                    into[i] = reinterpret_cast<const uint32_t*>(base + (v >> kFixedShift) * pitch)[u >> kFixedShift];
+            } else {
+                for (int i = 0; i < count; ++i, u += du, v += dv) {
+                    const int texelU = std::clamp(static_cast<int>(u >> kFixedShift), uMin, uMax);
+                    const int texelV = std::clamp(static_cast<int>(v >> kFixedShift), vMin, vMax);
+                    into[i] = reinterpret_cast<const uint32_t*>(base + texelV * pitch)[texelU];
+                }
             }
         }
         painter(rowOf(target, y) + x0, texels.data(), x1 - x0);
     }
     return true;
+}
+
+void scaleTexels(const QuadTarget& target, const QuadPicture& source, const SDL_Rect& area) {
+    if (target.width <= 0 || target.height <= 0 || area.w <= 0 || area.h <= 0) return;
+    std::vector<int>& columns = columnTable(static_cast<size_t>(target.width));
+    const double across = static_cast<double>(area.w) / target.width, down = static_cast<double>(area.h) / target.height;
+    for (int x = 0; x < target.width; ++x)
+        columns[static_cast<size_t>(x)] = std::clamp(area.x + static_cast<int>(std::floor((x + 0.5) * across - kTie)),
+                                                     area.x, area.x + area.w - 1);
+    const pixel_rows::Columns kind = pixel_rows::classifyColumns(columns.data(), target.width);
+    for (int y = 0; y < target.height; ++y) {
+        const int v = std::clamp(area.y + static_cast<int>(std::floor((y + 0.5) * down - kTie)), area.y, area.y + area.h - 1);
+        pixel_rows::gatherRow(rowOf(target, y), texelsOf(source, v), kind);
+    }
 }
 
 }  // namespace velmora

@@ -37,4 +37,9 @@ struct QuadPicture {
 bool drawSoftQuad(const QuadTarget& target, const SDL_Rect& clip, SDL_Point origin, const QuadPicture& source,
                   const SDL_Vertex* corners);
 
+// The part `area` of the picture scaled to fill the whole target, each pixel the texel a
+// quad of the target's size drawn at a whole pixel would show, copied as it is (alpha kept):
+// a copy kept at a size the picture is drawn at again and again.
+void scaleTexels(const QuadTarget& target, const QuadPicture& source, const SDL_Rect& area);
+
 }  // namespace velmora
