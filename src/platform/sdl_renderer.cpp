@@ -598,12 +598,14 @@ bool SdlRenderer::drawDirect(const Texture* texture, const SDL_Vertex* c) {
         SDL_UnlockTexture(sdl);
         source = QuadPicture{static_cast<const uint32_t*>(pixels), pitch, texture->width(), texture->height(),
                              texture->isOpaque()};
-        // Drawn again and again at a size that is neither its own nor double (which is
-        // gathered as fast as copied, from a quarter of the memory): from a copy kept at
-        // that size, whose rows are copied as they are.
+        // An opaque picture drawn again and again at a size that is neither its own nor
+        // double (which is gathered as fast as copied, from a quarter of the memory): from
+        // a copy kept at that size, whose rows are copied as they are. A see-through one is
+        // gathered as it is drawn: blending costs more than the gathering, and copies of
+        // every reduced sprite would cost a 720p hub several megabytes.
         SDL_Rect src{}, dst{};
         bool opaque = false;
-        if (prescaledArea(*texture, c, src, dst, opaque) && !(dst.w == 2 * src.w && dst.h == 2 * src.h)) {
+        if (prescaledArea(*texture, c, src, dst, opaque) && opaque && !(dst.w == 2 * src.w && dst.h == 2 * src.h)) {
             SDL_Texture* copy = scaled_.copyOf(texture->serial(), sdl, src, dst.w, dst.h, SDL_PIXELFORMAT_ARGB8888);
             if (copy != nullptr && SDL_LockTexture(copy, nullptr, &pixels, &pitch) == 0) {
                 SDL_UnlockTexture(copy);
