@@ -26,7 +26,18 @@ constexpr long long kStreamedPixels = 1 << 19;
 
 bool sameColour(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
-int64_t toFixed(double value) { return static_cast<int64_t>(std::floor(value * kFixedOne)); }
+// floor and ceil without a call into the maths library (which they are without SSE4.1), for
+// values well inside the range of int64_t.
+inline int64_t floorToInt(double value) {
+    const auto whole = static_cast<int64_t>(value);
+    return whole - (value < static_cast<double>(whole) ? 1 : 0);
+}
+inline int64_t ceilToInt(double value) {
+    const auto whole = static_cast<int64_t>(value);
+    return whole + (value > static_cast<double>(whole) ? 1 : 0);
+}
+
+int64_t toFixed(double value) { return floorToInt(value * kFixedOne); }
 
 // How a row of gathered texels becomes pixels.
 struct Painter {
@@ -177,26 +188,30 @@ bool drawSoftQuad(const QuadTarget& target, const SDL_Rect& clip, SDL_Point orig
     // Turned: along each row s and t change by sx and tx a pixel, the texel by du and dv.
     const double sx = by / det, tx = -ay / det;
     const int64_t du = toFixed(sx * su + tx * tu), dv = toFixed(sx * sv + tx * tv);
-    // The columns of a row where a linear function a + x * k lies in [0, 1).
-    auto inside = [](double a, double k, double& lo, double& hi) {
+    // The columns of a row where a linear function a + x * k lies in [0, 1), k's inverse known.
+    auto inside = [](double a, double k, double inverse, double& lo, double& hi) {
         if (k > 0) {
-            lo = std::max(lo, -a / k);
-            hi = std::min(hi, (1.0 - a) / k);
+            lo = std::max(lo, -a * inverse);
+            hi = std::min(hi, (1.0 - a) * inverse);
         } else if (k < 0) {
-            lo = std::max(lo, (1.0 - a) / k);
-            hi = std::min(hi, -a / k);
+            lo = std::max(lo, (1.0 - a) * inverse);
+            hi = std::min(hi, -a * inverse);
         } else if (a < 0.0 || a >= 1.0) {
             hi = lo;
         }
     };
+    const double inverseSx = sx != 0.0 ? 1.0 / sx : 0.0, inverseTx = tx != 0.0 ? 1.0 / tx : 0.0;
+    // s and t at column 0 of row 0, and their change from one row to the next.
+    const double cx0 = 0.5 - ox;
+    const double sTop = (cx0 * by - (0.5 - oy) * bx) / det, tTop = (ax * (0.5 - oy) - ay * cx0) / det;
+    const double sy = -bx / det, ty = ax / det;
     for (int y = top; y < bottom; ++y) {
-        const double cy = y + 0.5 - oy, cx0 = 0.5 - ox;  // centre offsets at column 0
-        const double sRow = (cx0 * by - cy * bx) / det, tRow = (ax * cy - ay * cx0) / det;
+        const double sRow = sTop + y * sy, tRow = tTop + y * ty;
         double lo = left, hi = right;
-        inside(sRow, sx, lo, hi);
-        inside(tRow, tx, lo, hi);
-        const int x0 = std::max(left, static_cast<int>(std::ceil(lo - 1e-9)));
-        const int x1 = std::min(right, static_cast<int>(std::ceil(hi - 1e-9)));
+        inside(sRow, sx, inverseSx, lo, hi);
+        inside(tRow, tx, inverseTx, lo, hi);
+        const int x0 = std::max(left, static_cast<int>(ceilToInt(lo - 1e-9)));
+        const int x1 = std::min(right, static_cast<int>(ceilToInt(hi - 1e-9)));
         if (x1 <= x0) continue;
         if (!plain) {
             const double s = sRow + x0 * sx, t = tRow + x0 * tx;
