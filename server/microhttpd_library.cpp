@@ -3,7 +3,7 @@
 namespace velmora::server {
 
 MicrohttpdLibrary::MicrohttpdLibrary(std::string soname)
-    : library_(std::move(soname), [this](RuntimeLibrary& lib, std::string& why) {
+    : library_(std::move(soname), [this](SharedLibrary& lib, std::string& why) {
           MicrohttpdApi& a = api_;
           return lib.bind(a.startDaemon, "MHD_start_daemon", why) && lib.bind(a.stopDaemon, "MHD_stop_daemon", why) &&
                  lib.bind(a.getDaemonInfo, "MHD_get_daemon_info", why) &&

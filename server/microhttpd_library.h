@@ -1,5 +1,5 @@
 #pragma once
-// libmicrohttpd, opened at run time (see RuntimeLibrary). It pulls in a TLS stack (GnuTLS,
+// libmicrohttpd, opened at run time (see SharedLibrary). It pulls in a TLS stack (GnuTLS,
 // Nettle, GMP, p11-kit and more) whose set-up at load time would cost the game a few ms of
 // every start before its window can open. Without it the service cannot listen, and says
 // which library is missing. One process-wide instance; tests may make their own, of
@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "server/runtime_library.h"
+#include "loader/shared_library.h"
 
 namespace velmora::server {
 
@@ -43,7 +43,7 @@ public:
 
 private:
     MicrohttpdApi api_;  // filled in by the library's load
-    RuntimeLibrary library_;
+    SharedLibrary library_;
 };
 
 }  // namespace velmora::server

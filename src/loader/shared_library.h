@@ -1,29 +1,31 @@
 #pragma once
-// A shared library the service opens at run time instead of at exec (the game's platform
-// layer has its own twin, which the service may not use). The HTTP library and the TLS
-// stack behind it are not needed until the service starts; the game, which embeds it,
-// opens it on a thread of its own while its window comes up, and the service's start
-// waits for that. A missing library is reported by its user.
+// A shared library opened at run time instead of at exec, by the game's platform layer
+// (libcurl, SDL_mixer, SDL_ttf) and by the service (libmicrohttpd). They and what they pull
+// in (dozens of TLS, codec, font and synth libraries) are not needed for the first picture,
+// so the loader does not map them before main: they are opened on a thread of their own
+// while the window comes up, and the first use waits for that. A missing library is not
+// fatal: its user is told why and does without.
 #include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
 
-namespace velmora::server {
+namespace velmora {
 
-class RuntimeLibrary {
+class SharedLibrary {
 public:
-    // resolve looks the library's functions up (through bind()) once it is open; it
+    // resolve looks the library's functions up (through symbol()) once it is open; it
     // returns false, with a reason, when one is missing.
-    using Resolve = std::function<bool(RuntimeLibrary& library, std::string& why)>;
+    using Resolve = std::function<bool(SharedLibrary& library, std::string& why)>;
 
-    RuntimeLibrary(std::string soname, Resolve resolve);
+    SharedLibrary(std::string soname, Resolve resolve);
     // Waits for a load in progress; the library itself stays mapped for the process.
-    ~RuntimeLibrary();
-    RuntimeLibrary(const RuntimeLibrary&) = delete;
-    RuntimeLibrary& operator=(const RuntimeLibrary&) = delete;
+    ~SharedLibrary();
+    SharedLibrary(const SharedLibrary&) = delete;
+    SharedLibrary& operator=(const SharedLibrary&) = delete;
 
-    // Starts opening the library on a thread of its own; does nothing once begun.
+    // Starts opening the library on a thread of its own; does nothing when it is already
+    // being opened or open.
     void loadInBackground();
     // Opens the library (or waits for the background load). True when it and every
     // function resolve asked for are there.
@@ -32,6 +34,8 @@ public:
     const std::string& error();
     const std::string& soname() const { return soname_; }
 
+    // The address of a function of the open library, or nullptr. For resolve.
+    void* symbol(const char* name) const;
     // Looks name up into a function pointer; false (with the name in why) when absent.
     template <typename Function>
     bool bind(Function& function, const char* name, std::string& why) const {
@@ -41,7 +45,6 @@ public:
     }
 
 private:
-    void* symbol(const char* name) const;
     void load();
 
     std::string soname_;
@@ -54,4 +57,4 @@ private:
     std::string error_;
 };
 
-}  // namespace velmora::server
+}  // namespace velmora
