@@ -24,9 +24,10 @@ set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 set(CPACK_DEBIAN_GAME_PACKAGE_NAME velmora)
 set(CPACK_DEBIAN_GAME_PACKAGE_SECTION games)
 # Labels in the "system font" are drawn with Debian's copy of the CJK font (platform/font_finder.h).
-# The network and sound libraries are opened at run time (platform/curl_library.h,
-# mixer_library.h), so the package's library scan cannot see them: named here.
-set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "fonts-wqy-microhei, libcurl4, libsdl2-mixer-2.0-0")
+# The network, sound and font libraries are opened at run time (platform/curl_library.h,
+# mixer_library.h, ttf_library.h), and so is the embedded service's HTTP library
+# (server/microhttpd_library.h), so the package's library scan cannot see them: named here.
+set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "fonts-wqy-microhei, libcurl4, libsdl2-mixer-2.0-0, libsdl2-ttf-2.0-0, libmicrohttpd12")
 set(CPACK_DEBIAN_GAME_DESCRIPTION "arcade shooter for the remote, the gamepad and touch
 Your craft fires upward at aliens through fifty levels, around a hub with
 five planes, three sub-weapons, stamina, gold and a daily sign-in. Play it
@@ -36,7 +37,8 @@ inside the game, so no network is needed.")
 set(CPACK_DEBIAN_SERVER_PACKAGE_NAME velmora-server)
 set(CPACK_DEBIAN_SERVER_PACKAGE_SECTION net)
 # systemd-sysusers creates the service's user when the package is configured.
-set(CPACK_DEBIAN_SERVER_PACKAGE_DEPENDS "systemd | systemd-standalone-sysusers | systemd-sysusers")
+# Its HTTP library is opened at run time (server/microhttpd_library.h): named here.
+set(CPACK_DEBIAN_SERVER_PACKAGE_DEPENDS "libmicrohttpd12, systemd | systemd-standalone-sysusers | systemd-sysusers")
 set(CPACK_DEBIAN_SERVER_DESCRIPTION "game service of the Velmora arcade shooter
 Keeps every player's gold, stamina, sub-weapon stock and passed level in
 SQLite, checks every price and amount against the game's rules and books

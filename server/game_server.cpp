@@ -11,6 +11,7 @@
 #include "server/database_check.h"
 #include "server/http_service.h"
 #include "server/log_api.h"
+#include "server/microhttpd_library.h"
 #include "server/server_clock.h"
 #include "server/server_log.h"
 #include "server/service_context.h"
@@ -93,7 +94,7 @@ bool GameServer::start(const ServerConfig& config) {
     limits.deadlines.idle = config_.idleTimeout;
     limits.deadlines.head = config_.headTimeout;
     limits.deadlines.body = config_.bodyTimeout;
-    http_ = std::make_unique<HttpService>();
+    http_ = std::make_unique<HttpService>(config_.httpLibrary ? *config_.httpLibrary : MicrohttpdLibrary::shared());
     if (!http_->start(config_.bind, config_.port, threads, limits, *router_, lastError_)) {
         http_.reset();
         router_.reset();

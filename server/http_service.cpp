@@ -2,13 +2,14 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
-#include <microhttpd.h>
 #include <netinet/in.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cstring>
+
+#include "server/microhttpd_library.h"
 
 namespace velmora::server {
 namespace {
@@ -36,35 +37,36 @@ enum MHD_Result collectHeader(void* cls, enum MHD_ValueKind, const char* key, co
     return MHD_YES;
 }
 
-ConnectionDeadlines::Track* trackOf(MHD_Connection* connection) {
-    const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+ConnectionDeadlines::Track* trackOf(const MicrohttpdApi& mhd, MHD_Connection* connection) {
+    const MHD_ConnectionInfo* info = mhd.getConnectionInfo(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
     return info ? static_cast<ConnectionDeadlines::Track*>(info->socket_context) : nullptr;
 }
 
-enum MHD_Result queue(MHD_Connection* connection, const HttpResponse& answer, bool closeAfter) {
+enum MHD_Result queue(const MicrohttpdApi& mhd, MHD_Connection* connection, const HttpResponse& answer,
+                      bool closeAfter) {
     MHD_Response* response = nullptr;
     if (!answer.filePath.empty()) {
         int fd = ::open(answer.filePath.c_str(), O_RDONLY | O_CLOEXEC);
         struct stat info {};
         if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
             // Owns fd from here; the layer closes it with the response.
-            response = MHD_create_response_from_fd64(static_cast<uint64_t>(info.st_size), fd);
+            response = mhd.createResponseFromFd64(static_cast<uint64_t>(info.st_size), fd);
         } else if (fd >= 0) {
             ::close(fd);
         }
         if (!response) return MHD_NO;
     } else {
-        response = MHD_create_response_from_buffer(answer.body.size(), const_cast<char*>(answer.body.data()),
-                                                   MHD_RESPMEM_MUST_COPY);
+        response = mhd.createResponseFromBuffer(answer.body.size(), const_cast<char*>(answer.body.data()),
+                                                MHD_RESPMEM_MUST_COPY);
     }
     if (!response) return MHD_NO;
-    if (!answer.contentType.empty()) MHD_add_response_header(response, "Content-Type", answer.contentType.c_str());
-    for (const auto& [name, value] : answer.headers) MHD_add_response_header(response, name.c_str(), value.c_str());
+    if (!answer.contentType.empty()) mhd.addResponseHeader(response, "Content-Type", answer.contentType.c_str());
+    for (const auto& [name, value] : answer.headers) mhd.addResponseHeader(response, name.c_str(), value.c_str());
     // Ranges are not served: a request for parts gets the whole file once.
-    MHD_add_response_header(response, "Accept-Ranges", "none");
-    if (closeAfter) MHD_add_response_header(response, "Connection", "close");
-    enum MHD_Result queued = MHD_queue_response(connection, static_cast<unsigned>(answer.status), response);
-    MHD_destroy_response(response);
+    mhd.addResponseHeader(response, "Accept-Ranges", "none");
+    if (closeAfter) mhd.addResponseHeader(response, "Connection", "close");
+    enum MHD_Result queued = mhd.queueResponse(connection, static_cast<unsigned>(answer.status), response);
+    mhd.destroyResponse(response);
     return queued;
 }
 
@@ -79,23 +81,24 @@ bool allDigits(const std::string& text) {
 }  // namespace
 
 struct HttpService::Glue {
+    const MicrohttpdApi& mhd;
     HttpHandler& handler;
     HttpLimits limits;
     ConnectionDeadlines deadlines;
 
-    Glue(HttpHandler& h, const HttpLimits& l) : handler(h), limits(l) {}
+    Glue(const MicrohttpdApi& m, HttpHandler& h, const HttpLimits& l) : mhd(m), handler(h), limits(l) {}
 
     enum MHD_Result refuse(MHD_Connection* connection, PendingRequest& pending, int status, std::string_view why) {
         pending.refused = true;
         // The rest of a refused request is never read, so the connection cannot be reused.
-        return queue(connection, handler.refuse(status, why), true);
+        return queue(mhd, connection, handler.refuse(status, why), true);
     }
 
     // The head is in: refuse framings that could be read two ways, and bodies already
     // announced as too big, before any of the body is taken.
     enum MHD_Result checkHead(MHD_Connection* connection, PendingRequest& pending) {
         std::vector<std::pair<std::string, std::string>> headers;
-        MHD_get_connection_values(connection, MHD_HEADER_KIND, collectHeader, &headers);
+        mhd.getConnectionValues(connection, MHD_HEADER_KIND, collectHeader, &headers);
         size_t lengths = 0;
         bool chunked = false;
         std::string length;
@@ -126,7 +129,7 @@ struct HttpService::Glue {
         }
         if (!pending->headChecked) {
             pending->headChecked = true;
-            if (auto* track = trackOf(connection)) track->enter(ConnectionDeadlines::Phase::Body);
+            if (auto* track = trackOf(mhd, connection)) track->enter(ConnectionDeadlines::Phase::Body);
             return checkHead(connection, *pending);
         }
         if (*uploadSize != 0) {
@@ -142,38 +145,39 @@ struct HttpService::Glue {
         }
         if (pending->refused) return MHD_YES;
         if (pending->tooLarge) return refuse(connection, *pending, 413, "the body is too large");
-        if (auto* track = trackOf(connection)) track->enter(ConnectionDeadlines::Phase::Answer);
+        if (auto* track = trackOf(mhd, connection)) track->enter(ConnectionDeadlines::Phase::Answer);
         HttpRequest request;
         request.method = method ? method : "";
         request.target = pending->target;
         request.path = request.target.substr(0, request.target.find('?'));
-        MHD_get_connection_values(connection, MHD_HEADER_KIND, collectHeader, &request.headers);
+        mhd.getConnectionValues(connection, MHD_HEADER_KIND, collectHeader, &request.headers);
         request.body = std::move(pending->body);
-        return queue(connection, handler.handle(request), false);
+        return queue(mhd, connection, handler.handle(request), false);
     }
 };
 
 namespace {
 
 void* requestStarted(void* cls, const char* uri, MHD_Connection* connection) {
-    if (auto* track = trackOf(connection)) track->enter(ConnectionDeadlines::Phase::Head);
-    (void)cls;
+    auto* glue = static_cast<HttpService::Glue*>(cls);
+    if (auto* track = trackOf(glue->mhd, connection)) track->enter(ConnectionDeadlines::Phase::Head);
     auto* pending = new PendingRequest;
     pending->target = uri ? uri : "";
     return pending;
 }
 
-void requestDone(void*, MHD_Connection* connection, void** requestContext, enum MHD_RequestTerminationCode) {
+void requestDone(void* cls, MHD_Connection* connection, void** requestContext, enum MHD_RequestTerminationCode) {
     delete static_cast<PendingRequest*>(*requestContext);
     *requestContext = nullptr;
-    if (auto* track = trackOf(connection)) track->enter(ConnectionDeadlines::Phase::Idle);
+    auto* glue = static_cast<HttpService::Glue*>(cls);
+    if (auto* track = trackOf(glue->mhd, connection)) track->enter(ConnectionDeadlines::Phase::Idle);
 }
 
 void connectionNotice(void* cls, MHD_Connection* connection, void** socketContext,
                       enum MHD_ConnectionNotificationCode code) {
     auto* glue = static_cast<HttpService::Glue*>(cls);
     if (code == MHD_CONNECTION_NOTIFY_STARTED) {
-        const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+        const MHD_ConnectionInfo* info = glue->mhd.getConnectionInfo(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
         *socketContext = info ? glue->deadlines.opened(info->connect_fd) : nullptr;
     } else {
         glue->deadlines.closed(static_cast<ConnectionDeadlines::Track*>(*socketContext));
@@ -188,7 +192,7 @@ enum MHD_Result accessHandler(void* cls, MHD_Connection* connection, const char*
 
 }  // namespace
 
-HttpService::HttpService() = default;
+HttpService::HttpService(MicrohttpdLibrary& library) : library_(library) {}
 
 HttpService::~HttpService() { stop(); }
 
@@ -214,10 +218,15 @@ bool HttpService::start(const std::string& bind, int port, std::size_t threads, 
             return false;
         }
     }
-    glue_ = std::make_unique<Glue>(handler, limits);
+    const MicrohttpdApi* mhd = library_.api();
+    if (mhd == nullptr) {
+        error = library_.missingText();
+        return false;
+    }
+    glue_ = std::make_unique<Glue>(*mhd, handler, limits);
     glue_->deadlines.start(limits.deadlines);
     unsigned flags = MHD_USE_EPOLL_INTERNAL_THREAD | (v6 ? MHD_USE_IPv6 : 0);
-    daemon_ = MHD_start_daemon(
+    daemon_ = mhd->startDaemon(
         flags, static_cast<uint16_t>(port), nullptr, nullptr, accessHandler, glue_.get(),
         MHD_OPTION_SOCK_ADDR, reinterpret_cast<sockaddr*>(&address),
         MHD_OPTION_THREAD_POOL_SIZE, static_cast<unsigned>(threads < 1 ? 1 : threads),
@@ -236,14 +245,14 @@ bool HttpService::start(const std::string& bind, int port, std::size_t threads, 
         error = "cannot listen on " + bind + ":" + std::to_string(port);
         return false;
     }
-    const MHD_DaemonInfo* info = MHD_get_daemon_info(daemon_, MHD_DAEMON_INFO_BIND_PORT);
+    const MHD_DaemonInfo* info = mhd->getDaemonInfo(daemon_, MHD_DAEMON_INFO_BIND_PORT);
     port_ = info ? info->port : port;
     return true;
 }
 
 void HttpService::stop() {
     if (daemon_) {
-        MHD_stop_daemon(daemon_);
+        glue_->mhd.stopDaemon(daemon_);
         daemon_ = nullptr;
     }
     if (glue_) {

@@ -16,6 +16,8 @@ struct MHD_Daemon;
 
 namespace velmora::server {
 
+class MicrohttpdLibrary;
+
 class HttpHandler {
 public:
     virtual ~HttpHandler() = default;
@@ -36,12 +38,14 @@ struct HttpLimits {
 
 class HttpService {
 public:
-    HttpService();
+    // Serves with the HTTP library given (the process's own, opened at run time, by default).
+    explicit HttpService(MicrohttpdLibrary& library);
     ~HttpService();
     HttpService(const HttpService&) = delete;
     HttpService& operator=(const HttpService&) = delete;
 
-    // Listens on bind:port (0 picks a free port) with the given number of threads.
+    // Listens on bind:port (0 picks a free port) with the given number of threads; false
+    // (with why in error) also when the HTTP library cannot be opened.
     bool start(const std::string& bind, int port, std::size_t threads, const HttpLimits& limits,
                HttpHandler& handler, std::string& error);
     int port() const { return port_; }
@@ -51,6 +55,7 @@ public:
     struct Glue;
 
 private:
+    MicrohttpdLibrary& library_;
     MHD_Daemon* daemon_ = nullptr;
     std::unique_ptr<Glue> glue_;
     int port_ = 0;

@@ -9,6 +9,7 @@
 
 namespace velmora::server {
 
+class MicrohttpdLibrary;
 class ServerClock;
 
 struct ServerConfig {
@@ -41,6 +42,8 @@ struct ServerConfig {
     bool logRequests = false;
     // Tests move time with their own clock; null means the system clock.
     std::shared_ptr<ServerClock> clock;
+    // The HTTP library it serves with; null means the process's own (MicrohttpdLibrary::shared).
+    MicrohttpdLibrary* httpLibrary = nullptr;
 };
 
 }  // namespace velmora::server

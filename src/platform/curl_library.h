@@ -6,7 +6,7 @@
 #include <mutex>
 #include <string>
 
-#include "platform/shared_library.h"
+#include "loader/shared_library.h"
 
 namespace velmora {
 

@@ -1,13 +1,13 @@
 #include "platform/font_cache.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
 #include <set>
 
 #include "platform/line_breaks.h"
 #include "platform/log.h"
+#include "platform/ttf_library.h"
 
 namespace velmora {
 namespace {
@@ -20,16 +20,19 @@ SDL_Surface* toArgb(SDL_Surface* surface) {
     return converted;
 }
 
-SDL_Surface* renderLines(TTF_Font* font, const std::string& text, SDL_Color color, int wrapWidth, int align) {
+SDL_Surface* renderLines(const TtfApi& ttf, TTF_Font* font, const std::string& text, SDL_Color color, int wrapWidth,
+                         int align) {
     const bool multiline = wrapWidth > 0 || text.find('\n') != std::string::npos;
-    if (!multiline) return toArgb(TTF_RenderUTF8_Blended(font, text.c_str(), color));
+    if (!multiline) return toArgb(ttf.renderUtf8Blended(font, text.c_str(), color));
 #if SDL_TTF_VERSION_ATLEAST(2, 20, 0)
-    TTF_SetFontWrappedAlign(font, align == 1 ? TTF_WRAPPED_ALIGN_CENTER
-                                             : (align == 2 ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_LEFT));
+    if (ttf.setFontWrappedAlign != nullptr)
+        ttf.setFontWrappedAlign(font, align == 1 ? TTF_WRAPPED_ALIGN_CENTER
+                                                 : (align == 2 ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_LEFT));
 #else
     (void)align;
 #endif
-    return toArgb(TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), color, static_cast<Uint32>(std::max(0, wrapWidth))));
+    return toArgb(
+        ttf.renderUtf8BlendedWrapped(font, text.c_str(), color, static_cast<Uint32>(std::max(0, wrapWidth))));
 }
 
 // Copies src onto dst at (x, y), blending by src's alpha.
@@ -64,36 +67,43 @@ SDL_Surface* blankSurface(int w, int h) {
 
 }  // namespace
 
-FontCache::FontCache() = default;
+FontCache::FontCache(TtfLibrary& library) : library_(library) {}
 
 FontCache::~FontCache() {
-    for (auto& [key, face] : faces_) TTF_CloseFont(face);
+    for (auto& [key, face] : faces_) ttf_->closeFont(face);
     faces_.clear();
-    if (initialised_) TTF_Quit();
+    if (initialised_) ttf_->quit();
 }
 
 FontCache& FontCache::shared() {
-    static FontCache cache;
+    static FontCache cache(TtfLibrary::shared());
     return cache;
 }
 
 TTF_Font* FontCache::face(const std::string& path, int size, int outline) {
     if (!initialised_) {
-        if (TTF_Init() != 0) {
-            log::error(std::string("cannot start the font library: ") + TTF_GetError());
+        // Opened by the first text (or earlier, beside the first screen: TtfLibrary).
+        ttf_ = library_.api();
+        if (ttf_ == nullptr) {
+            if (!missingReported_) log::error("no text can be drawn: " + library_.missingText());
+            missingReported_ = true;
+            return nullptr;
+        }
+        if (ttf_->init() != 0) {
+            log::error(std::string("cannot start the font library: ") + SDL_GetError());
             return nullptr;
         }
         initialised_ = true;
     }
     const auto key = std::make_tuple(path, size, outline);
     if (const auto it = faces_.find(key); it != faces_.end()) return it->second;
-    TTF_Font* font = TTF_OpenFont(path.c_str(), std::max(1, size));
+    TTF_Font* font = ttf_->openFont(path.c_str(), std::max(1, size));
     if (font == nullptr) {
         static std::set<std::string> reported;
-        if (reported.insert(path).second) log::warn("cannot open font " + path + ": " + TTF_GetError());
+        if (reported.insert(path).second) log::warn("cannot open font " + path + ": " + SDL_GetError());
         return nullptr;
     }
-    if (outline > 0) TTF_SetFontOutline(font, outline);
+    if (outline > 0) ttf_->setFontOutline(font, outline);
     faces_[key] = font;
     return font;
 }
@@ -108,18 +118,18 @@ SDL_Surface* FontCache::render(const std::string& rawText, const TextStyle& styl
         // the font library only follows them and the fill and its rim break alike.
         TTF_Font* widest = style.outline > 0 ? face(style.fontPath, style.size, style.outline) : fill;
         if (widest == nullptr) widest = fill;
-        text = breakLines(text, style.wrapWidth, [widest](const std::string& piece) {
+        text = breakLines(text, style.wrapWidth, [this, widest](const std::string& piece) {
             int w = 0, h = 0;
-            return TTF_SizeUTF8(widest, piece.c_str(), &w, &h) == 0 ? w : 0;
+            return ttf_->sizeUtf8(widest, piece.c_str(), &w, &h) == 0 ? w : 0;
         });
     }
-    SDL_Surface* body = renderLines(fill, text, style.color, style.wrapWidth, style.align);
+    SDL_Surface* body = renderLines(*ttf_, fill, text, style.color, style.wrapWidth, style.align);
     if (body == nullptr) return nullptr;
 
     // The outline is the same text drawn fatter behind the fill, centred on it.
     if (style.outline > 0) {
         TTF_Font* fat = face(style.fontPath, style.size, style.outline);
-        SDL_Surface* rim = fat != nullptr ? renderLines(fat, text, style.outlineColor, style.wrapWidth, style.align)
+        SDL_Surface* rim = fat != nullptr ? renderLines(*ttf_, fat, text, style.outlineColor, style.wrapWidth, style.align)
                                           : nullptr;
         if (rim != nullptr) {
             blendOnto(body, rim, style.outline, style.outline);
@@ -178,19 +188,19 @@ std::string utf8Of(uint32_t codepoint) {
 SDL_Surface* FontCache::renderGlyphMask(const std::string& path, int size, int outline, uint32_t codepoint) {
     TTF_Font* font = face(path, size, outline);
     if (font == nullptr) return nullptr;
-    return toArgb(TTF_RenderUTF8_Blended(font, utf8Of(codepoint).c_str(), SDL_Color{255, 255, 255, 255}));
+    return toArgb(ttf_->renderUtf8Blended(font, utf8Of(codepoint).c_str(), SDL_Color{255, 255, 255, 255}));
 }
 
 int FontCache::advance(const std::string& path, int size, uint32_t codepoint) {
     TTF_Font* font = face(path, size);
     int minX = 0, maxX = 0, minY = 0, maxY = 0, step = 0;
-    if (font == nullptr || TTF_GlyphMetrics32(font, codepoint, &minX, &maxX, &minY, &maxY, &step) != 0) return 0;
+    if (font == nullptr || ttf_->glyphMetrics32(font, codepoint, &minX, &maxX, &minY, &maxY, &step) != 0) return 0;
     return step;
 }
 
 int FontCache::kerning(const std::string& path, int size, uint32_t previous, uint32_t codepoint) {
     TTF_Font* font = face(path, size);
-    return font != nullptr ? TTF_GetFontKerningSizeGlyphs32(font, previous, codepoint) : 0;
+    return font != nullptr ? ttf_->kerningSizeGlyphs32(font, previous, codepoint) : 0;
 }
 
 bool FontCache::measure(const std::string& rawText, const TextStyle& style, int& width, int& height) {
@@ -202,7 +212,7 @@ bool FontCache::measure(const std::string& rawText, const TextStyle& style, int&
     }
     if (text.empty()) {
         width = 0;
-        height = TTF_FontHeight(fill) + 2 * std::max(0, style.outline) + (style.shadow ? std::abs(style.shadowDy) : 0);
+        height = ttf_->fontHeight(fill) + 2 * std::max(0, style.outline) + (style.shadow ? std::abs(style.shadowDy) : 0);
         return true;
     }
     const bool multiline = style.wrapWidth > 0 || text.find('\n') != std::string::npos;
@@ -210,7 +220,7 @@ bool FontCache::measure(const std::string& rawText, const TextStyle& style, int&
         // One line: the font's own measure, as render lays it out, without drawing.
         TTF_Font* sized = style.outline > 0 ? face(style.fontPath, style.size, style.outline) : fill;
         int w = 0, h = 0;
-        if (sized != nullptr && TTF_SizeUTF8(sized, text.c_str(), &w, &h) == 0) {
+        if (sized != nullptr && ttf_->sizeUtf8(sized, text.c_str(), &w, &h) == 0) {
             const bool shadowed = style.shadow && (style.shadowDx != 0 || style.shadowDy != 0);
             width = w + (shadowed ? std::abs(style.shadowDx) : 0);
             height = h + (shadowed ? std::abs(style.shadowDy) : 0);

@@ -12,6 +12,9 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace velmora {
 
+class TtfLibrary;
+struct TtfApi;
+
 struct TextStyle {
     std::string fontPath;   // a file path, as font_finder gives it
     int size = 24;          // points = pixels at design scale
@@ -28,12 +31,14 @@ struct TextStyle {
 
 class FontCache {
 public:
-    FontCache();
+    // Draws with the font library given (the game's own, opened at run time, by default).
+    explicit FontCache(TtfLibrary& library);
     ~FontCache();
     FontCache(const FontCache&) = delete;
     FontCache& operator=(const FontCache&) = delete;
 
-    // The face, or nullptr (logged once per file) when it cannot be opened.
+    // The face, or nullptr (logged once per file) when it cannot be opened, or when the
+    // font library itself cannot (logged once).
     TTF_Font* face(const std::string& path, int size, int outline = 0);
     // Draws the text (UTF-8) in the style into a new ARGB surface the caller frees; the
     // outline and shadow are inside it. nullptr when the font is missing. Empty text gives
@@ -55,7 +60,10 @@ public:
 
 private:
     std::map<std::tuple<std::string, int, int>, TTF_Font*> faces_;
+    TtfLibrary& library_;
+    const TtfApi* ttf_ = nullptr;  // once initialised_
     bool initialised_ = false;
+    bool missingReported_ = false;
 };
 
 }  // namespace velmora

@@ -19,6 +19,9 @@ public:
     // A headless resize: frames of the new size, the textures kept.
     bool resizeOutput(int width, int height) override;
 
+protected:
+    SDL_Surface* directSurface() const override { return target_ == nullptr ? surface_ : nullptr; }
+
 private:
     HeadlessRenderer(SDL_Surface* surface, SDL_Renderer* renderer);
     SDL_Surface* surface_;

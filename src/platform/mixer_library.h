@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/shared_library.h"
+#include "loader/shared_library.h"
 
 namespace velmora {
 

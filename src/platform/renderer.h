@@ -16,6 +16,7 @@ namespace velmora {
 
 struct RenderStats {
     int batches = 0;    // SDL_RenderGeometry calls in the last frame
+    int directQuads = 0;  // quads our own pixel code drew straight into a software output
     int triangles = 0;  // triangles queued in the last frame
     bool partial = false;        // only the damaged part was drawn and shown
     long long redrawnPixels = 0;  // pixels drawn again (the whole output unless partial)

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/soft_quad.h"
+
 namespace velmora {
 
 SDL_Texture* ScaledCopies::copyOf(uint64_t serial, SDL_Texture* picture, const SDL_Rect& source, int width,
@@ -59,8 +61,37 @@ long long ScaledCopies::bytes() const {
     return sum;
 }
 
+SDL_Texture* ScaledCopies::makeOwn(SDL_Texture* picture, const SDL_Rect& source, int width, int height) {
+    Uint32 format = 0;
+    int access = 0, pictureWidth = 0, pictureHeight = 0;
+    if (SDL_QueryTexture(picture, &format, &access, &pictureWidth, &pictureHeight) != 0 ||
+        format != SDL_PIXELFORMAT_ARGB8888 || access != SDL_TEXTUREACCESS_STREAMING)
+        return nullptr;
+    SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (copy == nullptr) return nullptr;
+    void *from = nullptr, *to = nullptr;
+    int fromPitch = 0, toPitch = 0;
+    if (SDL_LockTexture(picture, nullptr, &from, &fromPitch) != 0) {
+        SDL_DestroyTexture(copy);
+        return nullptr;
+    }
+    SDL_UnlockTexture(picture);  // the software renderer's lock only hands out its pixels
+    if (SDL_LockTexture(copy, nullptr, &to, &toPitch) != 0) {
+        SDL_DestroyTexture(copy);
+        return nullptr;
+    }
+    scaleTexels(QuadTarget{static_cast<uint32_t*>(to), toPitch, width, height, true},
+                QuadPicture{static_cast<const uint32_t*>(from), fromPitch, pictureWidth, pictureHeight, false}, source);
+    SDL_UnlockTexture(copy);
+    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_NONE);
+    return copy;
+}
+
 SDL_Texture* ScaledCopies::make(SDL_Texture* picture, const SDL_Rect& source, int width, int height,
                                 uint32_t format) {
+    // The software renderer's own pictures are scaled by our own code, so a copy shows the
+    // texels drawing the picture scaled would; any other by SDL.
+    if (SDL_Texture* own = makeOwn(picture, source, width, height)) return own;
     SDL_Texture* copy = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width, height);
     if (copy == nullptr) return nullptr;
     // Scaled by the very copy a frame would have made, so the pixels are the same; what the

@@ -1,13 +1,15 @@
 #pragma once
-// Pictures drawn upright at a size other than their own (a background enlarged to a 4K
-// window, sprites reduced to a 720p one), kept scaled to that size: SDL's software renderer
-// copies (or blends) each frame's visible part as it is instead of scaling it again. A
-// picture always draws from its copy, from the first frame on, so what a frame shows never
-// depends on the frames before it (a replay draws the same pictures as the window did).
-// A picture keeps copies of a few sizes (one whose size is animated replaces the one drawn
-// longest ago), made in the format asked for (an opaque one in the output's, so copying
-// converts nothing; a see-through one keeps its alpha), and a copy goes once it was not
-// drawn for a while. Main thread only, software renderer.
+// Pictures drawn upright at a size other than their own (a background reduced to a 720p
+// window, sprites reduced to it, an opaque picture enlarged by a factor other than two),
+// kept scaled to that size: each frame copies (or blends) the visible part as it is instead
+// of scaling it again. A picture always draws from its copy, from the first frame on, so
+// what a frame shows never depends on the frames before it (a replay draws the same
+// pictures as the window did). A picture keeps copies of a few sizes (one whose size is
+// animated replaces the one drawn longest ago), and a copy goes once it was not drawn for
+// a while. The software renderer's own pictures (streaming, ARGB) are scaled by our own
+// code into copies of the same kind, with the texels drawing them scaled would show; any
+// other is scaled by SDL into a copy in the format asked for. Main thread only, software
+// renderer.
 #include <SDL2/SDL_rect.h>
 #include <SDL2/SDL_render.h>
 
@@ -57,6 +59,8 @@ private:
         long long lastUsed;  // the drawn frame it was last asked for in
     };
     SDL_Texture* make(SDL_Texture* picture, const SDL_Rect& source, int width, int height, uint32_t format);
+    // A streaming ARGB copy scaled by our own code, for a streaming ARGB picture; else nullptr.
+    SDL_Texture* makeOwn(SDL_Texture* picture, const SDL_Rect& source, int width, int height);
 
     SDL_Renderer* renderer_;
     std::vector<Entry> entries_;

@@ -11,6 +11,7 @@
 #include "platform/log.h"
 #include "platform/pixel_areas.h"
 #include "platform/png_file.h"
+#include "platform/soft_quad.h"
 
 namespace velmora {
 namespace {
@@ -27,6 +28,9 @@ constexpr float kUvTolerance = 1e-5f;
 constexpr float kWholeTexel = 0.01f;
 // Pixels as RGBA bytes in memory: what the PNG writer takes without converting.
 constexpr Uint32 kPngPixelFormat = SDL_PIXELFORMAT_RGBA32;
+
+// Two triangles of corners 0, 1, 2, 3 in order around a quad.
+bool isQuadIndices(const int* i) { return i[0] == 0 && i[1] == 1 && i[2] == 2 && i[3] == 0 && i[4] == 2 && i[5] == 3; }
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), scaled_(renderer) {
@@ -234,12 +238,28 @@ std::shared_ptr<Texture> SdlRenderer::loadTextureOnDemand(const std::string& pat
 
 std::shared_ptr<Texture> SdlRenderer::createTexture(SDL_Surface* surface, const std::string& name) {
     if (surface == nullptr || renderer_ == nullptr) return nullptr;
-    SDL_Texture* sdl = SDL_CreateTextureFromSurface(renderer_, surface);
+    // In software a texture's pixels stay where our own drawing can read them (streaming,
+    // ARGB); SDL picks another renderer's format.
+    SDL_Texture* sdl = software_ ? makeStreamingCopy(surface) : SDL_CreateTextureFromSurface(renderer_, surface);
     if (sdl == nullptr) {
         log::warn("cannot make a texture of " + name + ": " + SDL_GetError());
         return nullptr;
     }
     return adopt(sdl, surface->w, surface->h, name, isSurfaceOpaque(surface));
+}
+
+SDL_Texture* SdlRenderer::makeStreamingCopy(SDL_Surface* surface) {
+    SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
+                            ? surface
+                            : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (argb == nullptr) return nullptr;
+    SDL_Texture* sdl = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, argb->w, argb->h);
+    if (sdl != nullptr && (SDL_MUSTLOCK(argb) ? SDL_LockSurface(argb) : 0) == 0) {
+        SDL_UpdateTexture(sdl, nullptr, argb->pixels, argb->pitch);
+        if (SDL_MUSTLOCK(argb)) SDL_UnlockSurface(argb);
+    }
+    if (argb != surface) SDL_FreeSurface(argb);
+    return sdl;
 }
 
 std::shared_ptr<Texture> SdlRenderer::createBlankTexture(int width, int height, const std::string& name) {
@@ -323,6 +343,11 @@ void SdlRenderer::drawTriangles(const Texture* texture, const SDL_Vertex* vertic
 
 void SdlRenderer::drawNow(const Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
                           int indexCount) {
+    if (software_ && vertexCount == 4 && indexCount == 6 && isQuadIndices(indices) && drawDirect(texture, vertices)) {
+        current_.triangles += 2;
+        ++current_.directQuads;
+        return;
+    }
     const bool softQuad = software_ && texture != nullptr && vertexCount == 4 && indexCount == 6;
     const bool turnedQuad = softQuad && std::fabs(vertices[0].position.y - vertices[1].position.y) > kStraight &&
                             texture->sdlTexture() != nullptr;
@@ -481,7 +506,8 @@ bool SdlRenderer::copyClippedQuad(const Texture& texture, const SDL_Vertex* c) {
     return true;
 }
 
-bool SdlRenderer::copyPrescaled(const Texture& texture, const SDL_Vertex* c) {
+bool SdlRenderer::prescaledArea(const Texture& texture, const SDL_Vertex* c, SDL_Rect& src, SDL_Rect& dst,
+                                bool& opaque) const {
     // An upright, unmirrored quad in one colour.
     if (std::fabs(c[0].position.y - c[1].position.y) > kStraight || std::fabs(c[3].position.y - c[2].position.y) > kStraight ||
         std::fabs(c[0].position.x - c[3].position.x) > kStraight || std::fabs(c[1].position.x - c[2].position.x) > kStraight)
@@ -501,7 +527,7 @@ bool SdlRenderer::copyPrescaled(const Texture& texture, const SDL_Vertex* c) {
     for (float e : edges)
         if (std::fabs(e - std::round(e)) > kWholeTexel) return false;
     const int sx = static_cast<int>(std::lround(edges[0])), sy = static_cast<int>(std::lround(edges[2]));
-    const SDL_Rect src{sx, sy, static_cast<int>(std::lround(edges[1])) - sx, static_cast<int>(std::lround(edges[3])) - sy};
+    src = SDL_Rect{sx, sy, static_cast<int>(std::lround(edges[1])) - sx, static_cast<int>(std::lround(edges[3])) - sy};
     const int w = static_cast<int>(std::lround(c[1].position.x - c[0].position.x));
     const int h = static_cast<int>(std::lround(c[3].position.y - c[0].position.y));
     if (src.w <= 0 || src.h <= 0 || (w == src.w && h == src.h)) return false;  // its own size: copied as it is
@@ -512,10 +538,19 @@ bool SdlRenderer::copyPrescaled(const Texture& texture, const SDL_Vertex* c) {
     // window's size shrinks it a lot (a 720p window takes 2/3 of each side), never at the
     // design size, where only sprites the game itself scales (and animates) differ from
     // their pictures, nor enlarged, where copies would hold several times their pictures'
-    // memory. SDL's blend of a copy may round a unit off its scaled blend.
-    const bool opaque = texture.isOpaque() && colour.a == 0xff;
+    // memory.
+    opaque = texture.isOpaque() && colour.a == 0xff;
     if (!opaque && drawn * ScaledCopies::kBlendedReduction > static_cast<long long>(src.w) * src.h) return false;
-    const SDL_Rect dst{static_cast<int>(std::lround(c[0].position.x)), static_cast<int>(std::lround(c[0].position.y)), w, h};
+    dst = SDL_Rect{static_cast<int>(std::lround(c[0].position.x)), static_cast<int>(std::lround(c[0].position.y)), w, h};
+    return true;
+}
+
+bool SdlRenderer::copyPrescaled(const Texture& texture, const SDL_Vertex* c) {
+    SDL_Rect src{}, dst{};
+    bool opaque = false;
+    if (!prescaledArea(texture, c, src, dst, opaque)) return false;
+    const SDL_Color colour = c[0].color;
+    const int w = dst.w, h = dst.h;
     const SDL_Rect area{0, 0, static_cast<int>(clipWidth_), static_cast<int>(clipHeight_)};
     SDL_Rect visible{};
     if (!SDL_IntersectRect(&dst, &area, &visible)) return true;  // nothing of it on screen
@@ -534,6 +569,89 @@ bool SdlRenderer::copyPrescaled(const Texture& texture, const SDL_Vertex* c) {
     SDL_SetTextureColorMod(copy, colour.r, colour.g, colour.b);
     SDL_SetTextureAlphaMod(copy, colour.a);
     SDL_RenderCopy(renderer_, copy, &part, &visible);
+    return true;
+}
+
+SDL_Surface* SdlRenderer::directSurface() const {
+    return damageWindow_ != nullptr ? SDL_GetWindowSurface(damageWindow_) : nullptr;
+}
+
+bool SdlRenderer::drawDirect(const Texture* texture, const SDL_Vertex* c) {
+    SDL_Vertex fromCopy[4];
+    SDL_Surface* surface = SDL_GetRenderTarget(renderer_) == nullptr ? directSurface() : nullptr;
+    if (surface == nullptr || surface->format->BytesPerPixel != 4 || SDL_MUSTLOCK(surface)) return false;
+    const Uint32 outFormat = surface->format->format;
+    if (outFormat != SDL_PIXELFORMAT_ARGB8888 && outFormat != SDL_PIXELFORMAT_RGB888) return false;
+    QuadPicture source;
+    if (texture != nullptr) {
+        SDL_Texture* sdl = texture->sdlTexture();
+        // A picture that could not be read, or whose renderer went away, draws nothing.
+        if (sdl == nullptr) return true;
+        Uint32 format = 0;
+        int access = 0;
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_QueryTexture(sdl, &format, &access, nullptr, nullptr) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
+            access != SDL_TEXTUREACCESS_STREAMING || SDL_LockTexture(sdl, nullptr, &pixels, &pitch) != 0)
+            return false;
+        // The software renderer's texture is its surface: locking only hands out its pixels.
+        SDL_UnlockTexture(sdl);
+        source = QuadPicture{static_cast<const uint32_t*>(pixels), pitch, texture->width(), texture->height(),
+                             texture->isOpaque()};
+        // An opaque picture drawn again and again at a size that is neither its own nor
+        // double (which is gathered as fast as copied, from a quarter of the memory): from
+        // a copy kept at that size, whose rows are copied as they are. A see-through one is
+        // gathered as it is drawn: blending costs more than the gathering, and copies of
+        // every reduced sprite would cost a 720p hub several megabytes.
+        SDL_Rect src{}, dst{};
+        bool opaque = false;
+        if (prescaledArea(*texture, c, src, dst, opaque) && opaque && !(dst.w == 2 * src.w && dst.h == 2 * src.h)) {
+            SDL_Texture* copy = scaled_.copyOf(texture->serial(), sdl, src, dst.w, dst.h, SDL_PIXELFORMAT_ARGB8888);
+            if (copy != nullptr && SDL_LockTexture(copy, nullptr, &pixels, &pitch) == 0) {
+                SDL_UnlockTexture(copy);
+                source = QuadPicture{static_cast<const uint32_t*>(pixels), pitch, dst.w, dst.h, texture->isOpaque()};
+                const float x0 = static_cast<float>(dst.x), y0 = static_cast<float>(dst.y);
+                const float x1 = static_cast<float>(dst.x + dst.w), y1 = static_cast<float>(dst.y + dst.h);
+                fromCopy[0] = SDL_Vertex{{x0, y0}, c[0].color, {0.0f, 0.0f}};
+                fromCopy[1] = SDL_Vertex{{x1, y0}, c[0].color, {1.0f, 0.0f}};
+                fromCopy[2] = SDL_Vertex{{x1, y1}, c[0].color, {1.0f, 1.0f}};
+                fromCopy[3] = SDL_Vertex{{x0, y1}, c[0].color, {0.0f, 1.0f}};
+                c = fromCopy;
+            }
+        }
+    }
+    SDL_Rect viewport{}, clip{};
+    SDL_RenderGetViewport(renderer_, &viewport);
+    clip = viewport;
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_Rect inside{};
+        SDL_RenderGetClipRect(renderer_, &inside);
+        inside.x += viewport.x;
+        inside.y += viewport.y;
+        if (!SDL_IntersectRect(&inside, &viewport, &clip)) return true;
+    }
+    // An opaque upright quad across the whole output covers its rows: the clear waiting
+    // for the frame's first drawing leaves them be (a full-screen background).
+    const bool opaque = c[0].color.a == 0xff && (texture == nullptr || texture->isOpaque());
+    const bool upright = std::fabs(c[0].position.y - c[1].position.y) <= kStraight &&
+                         std::fabs(c[0].position.x - c[3].position.x) <= kStraight;
+    const float left = std::min(c[0].position.x, c[1].position.x) + static_cast<float>(viewport.x);
+    const float right = std::max(c[0].position.x, c[1].position.x) + static_cast<float>(viewport.x);
+    const float top = std::min(c[0].position.y, c[3].position.y) + static_cast<float>(viewport.y);
+    const float bottom = std::max(c[0].position.y, c[3].position.y) + static_cast<float>(viewport.y);
+    // Rows whose pixel centres the quad spans, within the clip.
+    const int from = std::max(clip.y, static_cast<int>(std::ceil(top - 0.5f + 1e-3f)));
+    const int to = std::min(clip.y + clip.h, static_cast<int>(std::ceil(bottom - 0.5f - 1e-3f)));
+    const bool coversRows = clearPending_ && opaque && upright && left <= 0.0f &&
+                            right >= static_cast<float>(surface->w) && clip.x == 0 && clip.w >= surface->w;
+    flush();  // what was queued before lies below it
+    if (!coversRows) settleClear();
+    SDL_RenderFlush(renderer_);
+    const QuadTarget target{static_cast<uint32_t*>(surface->pixels), surface->pitch, surface->w, surface->h,
+                             outFormat == SDL_PIXELFORMAT_ARGB8888};
+    if (!drawSoftQuad(target, clip, SDL_Point{viewport.x, viewport.y}, source, c)) return false;
+    if (coversRows && to > from) coveredRows_.emplace_back(from, to);
+    batchTexture_ = nullptr;
     return true;
 }
 

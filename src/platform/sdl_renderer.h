@@ -58,6 +58,10 @@ public:
 protected:
     // Called after the last batch of a frame; a window presents here.
     virtual void present();
+    // The pixels the software renderer draws into, when they may be written directly (a
+    // window's surface, an offscreen one); nullptr where only SDL draws (a render target,
+    // another renderer).
+    virtual SDL_Surface* directSurface() const;
     // Detaches every texture; derived classes call this before destroying the SDL_Renderer.
     void detachTextures();
 
@@ -82,6 +86,13 @@ private:
     // A picture drawn upright at a size other than its own is copied from a copy kept at
     // that size (see ScaledCopies); false when the quad is not one.
     bool copyPrescaled(const Texture& texture, const SDL_Vertex* corners);
+    // Whether a quad draws from a kept copy (see ScaledCopies), and then the part of the
+    // picture (src), where the copy goes (dst) and whether it is copied rather than blended.
+    bool prescaledArea(const Texture& texture, const SDL_Vertex* corners, SDL_Rect& src, SDL_Rect& dst,
+                       bool& opaque) const;
+    // A quad (null texture: a plain box) drawn by our own pixel code straight into the
+    // software renderer's surface (see soft_quad.h); false when it is not one it takes.
+    bool drawDirect(const Texture* texture, const SDL_Vertex* corners);
     // The pixel format of what is drawn into, so kept copies are copied without converting.
     uint32_t outputFormat() const;
     // The clear of a frame waits for its first draw: rows that opaque copies spanning the
@@ -99,6 +110,8 @@ private:
     SDL_Texture* makeClearTexture(int width, int height);
     void dropPending(const Texture& texture);
     void forget(Texture* texture);
+    // A streaming ARGB texture holding the surface's pixels.
+    SDL_Texture* makeStreamingCopy(SDL_Surface* surface);
     std::shared_ptr<Texture> adopt(SDL_Texture* sdl, int width, int height, const std::string& name, bool opaque);
 
     SDL_Renderer* renderer_;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/log.h"
@@ -66,14 +67,22 @@ SdlWindow::SdlWindow(SDL_Window* window, SDL_Renderer* sdlRenderer)
     // Drawing in software straight into the window: a frame redraws and shows only what
     // changed. (A GPU redraws whole frames for next to nothing, and may swap buffers.)
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
-        renderer_->showOnlyDamage(window_);
-        // The window's pixels are fresh shared memory: the first write to each page costs
-        // a fault. Paid here, while the rest of the start-up runs on its own thread, the
-        // first frame's clear no longer does (about 8 MB at 1920x1080).
-        if (SDL_Surface* pixels = SDL_GetWindowSurface(window_)) SDL_FillRect(pixels, nullptr, 0);
-    }
+    const bool software = SDL_GetRendererInfo(sdlRenderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (software) renderer_->showOnlyDamage(window_);
     SDL_AddEventWatch(&SdlWindow::watchWindowEvents, this);
+    // The window's pixels are fresh shared memory: the first access to each page costs a
+    // fault, here and in the display server the first time it copies them (about 8 MB at
+    // 1920x1080: some 10 ms each). Both are paid on threads of their own, side by side,
+    // while the start-up goes on: one touches the pixels (writing the zeros they hold), the
+    // other shows them once (black). The first frame's clear and present no longer wait.
+    // Until they are done the window is theirs: the game only makes textures
+    // (rendererForSetUp) and then waits for them.
+    if (SDL_Surface* pixels = software ? SDL_GetWindowSurface(window_) : nullptr) {
+        void* memory = pixels->pixels;
+        const size_t bytes = static_cast<size_t>(pixels->pitch) * static_cast<size_t>(pixels->h);
+        touchPixels_ = std::thread([memory, bytes] { std::memset(memory, 0, bytes); });
+        showPixels_ = std::thread([window] { SDL_UpdateWindowSurface(window); });
+    }
 }
 
 int SdlWindow::watchWindowEvents(void* self, SDL_Event* event) {
@@ -90,7 +99,18 @@ int SdlWindow::watchWindowEvents(void* self, SDL_Event* event) {
     return 1;
 }
 
+Renderer& SdlWindow::renderer() {
+    waitForFirstPicture();
+    return *renderer_;
+}
+
+void SdlWindow::waitForFirstPicture() {
+    if (touchPixels_.joinable()) touchPixels_.join();
+    if (showPixels_.joinable()) showPixels_.join();
+}
+
 SdlWindow::~SdlWindow() {
+    waitForFirstPicture();
     SDL_DelEventWatch(&SdlWindow::watchWindowEvents, this);
     renderer_.reset();  // detaches the textures first
     SDL_DestroyRenderer(sdlRenderer_);
@@ -114,11 +134,13 @@ int SdlWindow::height() const {
 bool SdlWindow::isFullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
 
 void SdlWindow::setFullscreen(bool on) {
+    waitForFirstPicture();
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         log::warn(std::string("cannot change fullscreen: ") + SDL_GetError());
 }
 
 void SdlWindow::setSize(int width, int height) {
+    waitForFirstPicture();
     if (isFullscreen()) setFullscreen(false);
     SDL_SetWindowSize(window_, width, height);
 }

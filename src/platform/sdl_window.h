@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/renderer_choice.h"
 #include "platform/sdl_renderer.h"
@@ -33,7 +34,13 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    Renderer& renderer() { return *renderer_; }
+    // Waits, the first time, until the window's first picture is shown (see touchPixels_).
+    Renderer& renderer();
+    // The renderer while the first picture may still be on its way: for setting up (making
+    // textures, sizing the design) only. Nothing may draw, present or poll events before
+    // waitForFirstPicture() or renderer() has returned.
+    Renderer& rendererForSetUp() { return *renderer_; }
+    void waitForFirstPicture();
     SDL_Window* sdl() const { return window_; }
     uint32_t windowId() const;
 
@@ -53,6 +60,10 @@ private:
     SDL_Window* window_;
     SDL_Renderer* sdlRenderer_;
     std::unique_ptr<SdlRenderer> renderer_;
+    // The window's first picture, beside the rest of the start-up: every page of its
+    // pixels touched once, and the pixels shown once (black).
+    std::thread touchPixels_;
+    std::thread showPixels_;
 };
 
 }  // namespace velmora

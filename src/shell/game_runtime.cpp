@@ -27,7 +27,9 @@
 #include "platform/mixer_library.h"
 #include "platform/null_renderer.h"
 #include "platform/sdl_window.h"
+#include "platform/ttf_library.h"
 #include "server/game_server.h"
+#include "server/microhttpd_library.h"
 #include "shell/command_line.h"
 #include "scenes/scene_flow.h"
 #include "shell/game_service_clock.h"
@@ -98,6 +100,8 @@ bool GameRuntime::init(std::string& error) {
         }
         script_ = std::make_unique<ScriptPlayer>(std::move(parsed.steps));
     }
+    // The embedded service's HTTP library (with its TLS stack) opens beside SDL's start.
+    if (options_.serverUrl.empty() && overrides_.embeddedServer) server::MicrohttpdLibrary::shared().loadInBackground();
     if (!startSdl(error)) {
         initExitCode_ = kMachineFailureExitCode;
         return false;
@@ -105,18 +109,30 @@ bool GameRuntime::init(std::string& error) {
     // The services (profile, clock, log file) and the embedded game service start on a
     // thread of their own while this one opens the window: neither needs the other, and
     // both take a while. (SDL's own start, which sets the locale for a moment, is done.)
+    // The rest of the set-up needs only the services; the game service is waited for last.
     std::string servicesError, serverError;
+    std::promise<void> servicesMade;
+    std::future<void> servicesReady = servicesMade.get_future();
     std::future<void> background = std::async(std::launch::async, [&] {
-        services_ = RuntimeServices::create(options_, overrides_.services, servicesError);
+        {
+            // Told however the services' start ends, an exception included.
+            struct Told {
+                std::promise<void>& made;
+                ~Told() { made.set_value(); }
+            } told{servicesMade};
+            services_ = RuntimeServices::create(options_, overrides_.services, servicesError);
+        }
         if (services_) startEmbeddedServer(serverError);
     });
     std::string videoError;
     const bool videoReady = initVideo(videoError);
-    background.get();  // an exception thrown there goes on from here
+    servicesReady.wait();
     if (!services_) {
+        background.get();  // an exception thrown there goes on from here
         error = servicesError;
         return false;
     }
+    // From here each way out waits for the game service's start (the future's own end).
     resources::setRoot(services_->resRoot());
     if (!options_.screenshotDir.empty()) {
         std::error_code ec;
@@ -135,7 +151,10 @@ bool GameRuntime::init(std::string& error) {
     mapper_->setFrameSize(options_.width, options_.height);
     if (services_->dataFolder())
         mapper_->setBindings(loadControlsFile((services_->dataFolder()->root() / kControlsFileName).string()));
-    director_ = std::make_unique<Director>(window_ ? window_->renderer() : *offscreen_);
+    // The window's first picture may still be on its way (SdlWindow): the first frame waits.
+    director_ = std::make_unique<Director>(window_ ? window_->rendererForSetUp() : *offscreen_);
+    // The first screen's picture decodes from now on, beside the game service's start.
+    SplashScene::prefetchBeforeSplash(services_->store(), options_);
     if (!options_.recordPath.empty() && !openRecording()) {
         initExitCode_ = kUsageExitCode;
         error = "velmora: bad value '" + options_.recordPath + "' for '--record': the file cannot be written";
@@ -149,6 +168,7 @@ bool GameRuntime::init(std::string& error) {
     setGameSceneFactory([] { return battle::GameScene::createScene(); });
     setMainSceneFactory([] { return MainScene::createScene(); });
     net::processNetContext().transport = &services_->http();
+    background.get();  // an exception thrown there goes on from here
     if (!serverError.empty()) {
         error = serverError;
         return false;
@@ -307,6 +327,7 @@ void GameRuntime::tick(double dt) {
 }
 
 int GameRuntime::frame(double realSeconds) {
+    if (frames_ == 0 && window_) window_->waitForFirstPicture();
     pollInput();
     // The frame after the first picture runs a tick whatever the clock says, so the
     // splash's loading starts at once instead of waiting out the rest of a refresh.
@@ -319,10 +340,12 @@ int GameRuntime::frame(double realSeconds) {
         firstFrameDone_ = true;
         auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - madeAt_).count();
         log::info("first frame " + std::to_string(static_cast<int>(ms + 0.5)) + " ms after start");
-        // The network and mixer libraries are opened beside the first screen's loading,
-        // once the window shows something: opened before, they slow the start down (one
-        // loader, one lock). The first request and the first sound wait for them if needed.
+        // The network, font and mixer libraries are opened beside the first screen's
+        // loading, once the window shows something: opened before, they slow the start
+        // down (one loader, one lock). The first request, text and sound wait for them if
+        // needed.
         CurlLibrary::shared().loadInBackground();
+        TtfLibrary::shared().loadInBackground();
         if (!options_.mute && (!options_.headless || options_.headlessSound))
             MixerLibrary::shared().loadInBackground();
     } else if (frames_ == kControllersStartFrame && window_) {

@@ -1,5 +1,6 @@
 #include "shell/splash_scene.h"
 
+#include <exception>
 #include <string>
 
 #include "sound/music.h"
@@ -7,6 +8,8 @@
 #include "engine/director.h"
 #include "model/global_data.h"
 #include "model/process_state.h"
+#include "model/profile_keys.h"
+#include "platform/key_value_store.h"
 #include "platform/log.h"
 #include "shell/main_scene.h"
 #include "shell/player_guide_scene.h"
@@ -51,6 +54,20 @@ void SplashScene::prefetchFirstScreen() {
     Director* director = Director::current();
     if (director != nullptr && globalData->getIsFirstIn() && !context_.options.battleLevel)
         director->getTextureCache().addImage(PlayerGuideScene::pageFile(1));
+}
+
+void SplashScene::prefetchBeforeSplash(const KeyValueStore& store, const shell::LaunchOptions& options) {
+    // The flag the profile loads (GlobalData), absent on a first run; the same picture as
+    // prefetchFirstScreen, which then finds it among the recent ones.
+    Director* director = Director::current();
+    if (director == nullptr || options.battleLevel) return;
+    bool firstRun = false;
+    try {
+        firstRun = store.getBool(profile_keys::kIsFirstIn, true);
+    } catch (const std::exception&) {
+        return;  // a profile that cannot be read is the splash's to report
+    }
+    if (firstRun) director->getTextureCache().addImage(PlayerGuideScene::pageFile(1));
 }
 
 void SplashScene::LoadResource() {

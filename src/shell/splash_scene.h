@@ -49,6 +49,9 @@ public:
 
     // Loads the sprite sheets above into the frame cache.
     static void LoadResource();
+    // Starts the first screen's picture decoding before the splash exists, as soon as the
+    // profile store is open: the start-up's own head start on prefetchFirstScreen.
+    static void prefetchBeforeSplash(const KeyValueStore& store, const shell::LaunchOptions& options);
 
 private:
     void createProcessObjects();

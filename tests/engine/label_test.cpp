@@ -3,6 +3,7 @@
 // and of the pixels.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include <SDL2/SDL_ttf.h>
@@ -11,6 +12,8 @@
 #include "engine_fixture.h"
 #include "platform/font_cache.h"
 #include "platform/font_finder.h"
+#include "platform/log.h"
+#include "platform/ttf_library.h"
 
 namespace velmora {
 namespace {
@@ -36,6 +39,47 @@ TEST(FontFinder, TheSystemFontHasLatinDigitsAndChinese) {
     ASSERT_NE(font, nullptr) << "install fonts-wqy-microhei";
     for (Uint32 glyph : {Uint32{'A'}, Uint32{'7'}, Uint32{'%'}, Uint32{0x5916} /* 外 */, Uint32{0x661f} /* 星 */})
         EXPECT_NE(TTF_GlyphIsProvided32(font, glyph), 0) << glyph;
+}
+
+// The font library is opened at run time; a machine without it (or with something else
+// under its name) still runs the game: no text is drawn or measured, and the log says once
+// which library is missing.
+TEST(FontCacheWithoutTheFontLibrary, DrawsAndMeasuresNothingAndSaysWhyOnce) {
+    struct Case {
+        std::string soname;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"libvelmora-no-such-ttf.so.0", "libvelmora-no-such-ttf.so.0"},
+        {"libm.so.6", "no TTF_Init in libm.so.6"},
+    };
+    for (const Case& c : cases) {
+        log::setEchoToStderr(false);
+        log::setCapture(true);
+        {
+            TtfLibrary library(c.soname);
+            library.loadInBackground();
+            FontCache cache(library);
+            TextStyle style;
+            style.fontPath = kSystemFontPath;
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_EQ(cache.face(kSystemFontPath, 30), nullptr) << c.soname;
+                EXPECT_EQ(cache.render("外星人: 37%", style), nullptr) << c.soname;
+                int w = -1, h = -1;
+                EXPECT_FALSE(cache.measure("37%", style, w, h)) << c.soname;
+                EXPECT_EQ(w, 0);
+                EXPECT_EQ(h, 0);
+                EXPECT_EQ(cache.advance(kSystemFontPath, 30, 'A'), 0);
+                EXPECT_EQ(cache.renderGlyphMask(kSystemFontPath, 30, 0, 'A'), nullptr);
+            }
+        }
+        const std::vector<std::string> lines = log::captured();
+        log::setCapture(false);
+        log::setEchoToStderr(true);
+        ASSERT_EQ(lines.size(), 1u) << c.soname;
+        EXPECT_NE(lines[0].find("font library"), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find(c.says), std::string::npos) << lines[0];
+    }
 }
 
 struct StyleCase {

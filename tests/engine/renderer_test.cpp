@@ -203,9 +203,12 @@ TEST_F(DrawTest, ChildOrderIsDrawingOrder) {
 TEST_F(DrawTest, SpritesOfOneTextureShareABatch) {
     files.writePng("a.png", 4, 4, 0xffff0000);
     files.writePng("b.png", 4, 4, 0xff00ff00);
+    // Where SDL draws the frame (a GPU; here a software frame of another size, which goes to
+    // a render target): one call per run of sprites of one texture.
+    ASSERT_TRUE(renderer->resizeOutput(1280, 720));
     for (int i = 0; i < 100; ++i) {
         auto s = Sprite::create("a.png");
-        s->setPosition(static_cast<float>(10 + i * 10), 100);  // all inside the screen
+        s->setPosition(static_cast<float>(10 + i * 10), 100);  // all inside the output
         scene->addChild(s);
     }
     director.render();

@@ -1,6 +1,6 @@
-// Opaque pictures drawn enlarged or reduced come from a copy kept at that size, and the
-// frame's clear leaves out rows such a picture covers: what a frame shows stays what SDL's
-// own scaling shows (see-through ones are scaled as they are drawn, as before), whatever
+// Pictures drawn enlarged or reduced (in software straight into the frame's pixels, or
+// where SDL draws from a copy kept at that size), and the frame's clear leaving out rows an
+// opaque picture covers: what a frame shows stays what SDL's own scaling shows, whatever
 // was drawn in the frames before.
 #include <gtest/gtest.h>
 
@@ -94,7 +94,7 @@ bool alike(Uint32 a, Uint32 b, int tolerance) {
     return true;
 }
 
-TEST_P(SteadyScale, FramesFromTheKeptCopyLookLikeSdlsOwnScaling) {
+TEST_P(SteadyScale, FramesLookLikeSdlsOwnScaling) {
     const ScaleCase& c = GetParam();
     // The same pictures drawn by SDL alone, one copy each, scaled as they are drawn.
     auto plain = HeadlessRenderer::create(kWidth, kHeight);
@@ -120,15 +120,15 @@ TEST_P(SteadyScale, FramesFromTheKeptCopyLookLikeSdlsOwnScaling) {
     auto picture = patterned(*renderer, 100, 60, c.seeThrough);
     const std::vector<Placed> quads{{backdrop.get(), 0, 0, kWidth, kHeight}, {picture.get(), c.x, c.y, c.w, c.h}};
     for (int i = 0; i < 3; ++i) {
-        drawFrame(quads);  // the first frame makes the copies, the rest reuse them
+        drawFrame(quads);  // the same in every frame, whatever the frames before drew
         const std::vector<Uint32> now = frame();
         if (!c.seeThrough) {
             // Copied over what lies below: the very pixels.
             ASSERT_EQ(now, expected) << "frame " << i + 1;
             continue;
         }
-        // Blended through the renderer's batches, SDL may round a unit differently and pick
-        // the next texel where scaled pixels meet: each looks like its own or a neighbour's.
+        // Blended, a unit may round differently, and the next texel be picked where scaled
+        // pixels meet: each looks like its own or a neighbour's.
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x) {
                 bool found = false;
@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ScaleCase{"opaqueDoubled", false, 40, 30, 200, 120},
                       ScaleCase{"seeThroughDoubled", true, 40, 30, 200, 120},
                       ScaleCase{"opaqueReduced", false, 460, 100, 150, 140},
-                      ScaleCase{"seeThroughReduced", true, 300, 200, 64, 38}),
+                      ScaleCase{"seeThroughReduced", true, 300, 200, 64, 40}),
     [](const ::testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.label); });
 
 TEST_F(ScaledDrawing, APictureCutByTheCornerShowsTheTexelsThatBelongThere) {

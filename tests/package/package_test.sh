@@ -39,6 +39,9 @@ build)
   # Opened at run time, so no library scan finds them: without them no request and no sound.
   grep -q '^Depends:.*libcurl4' "$work/velmora.control" || fail "velmora does not depend on libcurl"
   grep -q '^Depends:.*libsdl2-mixer-2.0-0' "$work/velmora.control" || fail "velmora does not depend on SDL_mixer"
+  grep -q '^Depends:.*libsdl2-ttf-2.0-0' "$work/velmora.control" || fail "velmora does not depend on SDL_ttf"
+  grep -q '^Depends:.*libmicrohttpd12' "$work/velmora.control" || fail "velmora does not depend on libmicrohttpd"
+  grep -q '^Depends:.*libmicrohttpd12' "$work/velmora-server.control" || fail "velmora-server does not depend on libmicrohttpd"
   grep -q '^Depends:.*libsqlite3-0' "$work/velmora-server.control" || fail "velmora-server does not depend on SQLite"
   if grep -q '^Depends:.*libsdl2' "$work/velmora-server.control"; then fail "velmora-server depends on SDL2"; fi
   # dpkg keeps an operator's edits of the config file across upgrades only if it is a conffile.

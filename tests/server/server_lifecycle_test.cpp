@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "both_stores.h"
+#include "server/microhttpd_library.h"
 
 namespace velmora::server::testing {
 namespace {
@@ -45,6 +46,38 @@ TEST(GameServerStart, UnusableDatabaseIsReported) {
     EXPECT_EQ(server.port(), 0);
     config.dbPath.clear();
     EXPECT_FALSE(server.start(config));
+}
+
+// The HTTP library is opened at run time; without it (or with something else under its
+// name) the service cannot listen and says which library is missing, and a later start
+// with the library works on the same database.
+TEST(GameServerStart, WithoutTheHttpLibraryTheStartFailsAndSaysWhy) {
+    struct Case {
+        std::string soname;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"libvelmora-no-such-microhttpd.so.12", "libvelmora-no-such-microhttpd.so.12"},
+        {"libm.so.6", "no MHD_start_daemon in libm.so.6"},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        MicrohttpdLibrary missing(c.soname);
+        missing.loadInBackground();
+        ServerConfig config;
+        config.dbPath = (folder.path() / "service.db").string();
+        config.httpLibrary = &missing;
+        GameServer server;
+        EXPECT_FALSE(server.start(config)) << c.soname;
+        EXPECT_FALSE(server.running());
+        EXPECT_EQ(server.port(), 0);
+        EXPECT_NE(server.lastError().find("HTTP library"), std::string::npos) << server.lastError();
+        EXPECT_NE(server.lastError().find(c.says), std::string::npos) << server.lastError();
+        config.httpLibrary = nullptr;
+        ASSERT_TRUE(server.start(config)) << server.lastError();
+        EXPECT_GT(server.port(), 0);
+        server.stop();
+    }
 }
 
 TEST(GameServerStart, StopRightAfterStartReturns) {

@@ -1,9 +1,10 @@
 #pragma once
-// A shared library the game opens at run time instead of at exec. The network and mixer
-// libraries and what they pull in (dozens of TLS, codec and synth libraries) are not
-// needed for the first picture, so the loader does not map them before main: they are
-// opened on a thread of their own while the window comes up, and the first use waits for
-// that. A missing library is not fatal: its user is told why and does without.
+// A shared library opened at run time instead of at exec, by the game's platform layer
+// (libcurl, SDL_mixer, SDL_ttf) and by the service (libmicrohttpd). They and what they pull
+// in (dozens of TLS, codec, font and synth libraries) are not needed for the first picture,
+// so the loader does not map them before main: they are opened on a thread of their own
+// while the window comes up, and the first use waits for that. A missing library is not
+// fatal: its user is told why and does without.
 #include <functional>
 #include <mutex>
 #include <string>

@@ -1,4 +1,4 @@
-#include "platform/shared_library.h"
+#include "loader/shared_library.h"
 
 #include <dlfcn.h>
 

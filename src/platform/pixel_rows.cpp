@@ -1,0 +1,234 @@
+#include "platform/pixel_rows.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define VELMORA_HAS_AVX2_PATH 1
+#define VELMORA_AVX2 __attribute__((target("avx2")))
+#endif
+
+namespace velmora::pixel_rows {
+namespace {
+
+constexpr uint32_t kAlpha = 0xff000000u;
+
+// x / 255 rounded, for x in 0..255*255.
+inline uint32_t div255(uint32_t x) {
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+// One texel of alpha a (its own, or tinted) and colours r, g, b over one pixel.
+inline uint32_t blendPixel(uint32_t out, uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
+    if (a == 255) return kAlpha | (r << 16) | (g << 8) | b;
+    const uint32_t keep = 255 - a;
+    return div255(255 * a + (out >> 24) * keep) << 24 | div255(r * a + ((out >> 16) & 0xff) * keep) << 16 |
+           div255(g * a + ((out >> 8) & 0xff) * keep) << 8 | div255(b * a + (out & 0xff) * keep);
+}
+
+#if defined(__SSE2__)
+// Two pixels' channels as 16-bit lanes: (s * a + d * (255 - a)) / 255, rounded.
+inline __m128i blendLanes(__m128i s, __m128i d, __m128i a) {
+    const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(255), a);
+    __m128i t = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, keep)), _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+#endif
+
+#if defined(VELMORA_HAS_AVX2_PATH)
+// Where the processor has AVX2, the long loops take eight pixels at a time.
+bool hasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+VELMORA_AVX2 inline __m256i blendLanes8(__m256i s, __m256i d, __m256i a) {
+    const __m256i keep = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
+    __m256i t = _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(s, a), _mm256_mullo_epi16(d, keep)),
+                                 _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+}
+
+// The pixels blendRow leaves for the narrower loops.
+VELMORA_AVX2 int blendRowAvx2(uint32_t* out, const uint32_t* texels, int count) {
+    const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(kAlpha));
+    const __m256i zero = _mm256_setzero_si256();
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + i));
+        const __m256i a = _mm256_and_si256(s, alphaBits);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, zero)) == -1) continue;
+        auto* at = reinterpret_cast<__m256i*>(out + i);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, alphaBits)) == -1) {
+            _mm256_storeu_si256(at, s);
+            continue;
+        }
+        const __m256i d = _mm256_loadu_si256(at);
+        const __m256i a16 = _mm256_srli_epi32(s, 24);
+        const __m256i a32 = _mm256_or_si256(a16, _mm256_slli_epi32(a16, 16));
+        const __m256i sFull = _mm256_or_si256(s, alphaBits);
+        // Unpacking and packing both work within each half: the pixels keep their order.
+        const __m256i lo = blendLanes8(_mm256_unpacklo_epi8(sFull, zero), _mm256_unpacklo_epi8(d, zero),
+                                       _mm256_unpacklo_epi32(a32, a32));
+        const __m256i hi = blendLanes8(_mm256_unpackhi_epi8(sFull, zero), _mm256_unpackhi_epi8(d, zero),
+                                       _mm256_unpackhi_epi32(a32, a32));
+        _mm256_storeu_si256(at, _mm256_packus_epi16(lo, hi));
+    }
+    return i;
+}
+
+VELMORA_AVX2 int streamRowAvx2(uint32_t* out, const uint32_t* texels, int count) {
+    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(kAlpha));
+    int i = 0;
+    for (; i < count && (reinterpret_cast<uintptr_t>(out + i) & 31) != 0; ++i) out[i] = texels[i] | kAlpha;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + i));
+        _mm256_stream_si256(reinterpret_cast<__m256i*>(out + i), _mm256_or_si256(s, alpha));
+    }
+    return i;
+}
+#endif
+
+}  // namespace
+
+Columns classifyColumns(const int* table, int count) {
+    Columns c{Columns::Kind::Table, table, count, count > 0 ? table[0] : 0, 0};
+    if (count == 0) return c;
+    bool same = true, doubledFromFirst = true, doubledFromSecond = true;
+    for (int i = 0; i < count; ++i) {
+        same = same && table[i] == c.first + i;
+        doubledFromFirst = doubledFromFirst && table[i] == c.first + i / 2;
+        doubledFromSecond = doubledFromSecond && table[i] == c.first + (i + 1) / 2;
+    }
+    if (same) c.kind = Columns::Kind::Same;
+    else if (doubledFromFirst || doubledFromSecond) c.kind = Columns::Kind::Doubled, c.phase = doubledFromFirst ? 0 : 1;
+    return c;
+}
+
+void gatherRow(uint32_t* out, const uint32_t* row, const Columns& columns) {
+    const int count = columns.count;
+    if (columns.kind == Columns::Kind::Same) {
+        std::memcpy(out, row + columns.first, sizeof(uint32_t) * static_cast<size_t>(count));
+        return;
+    }
+    if (columns.kind == Columns::Kind::Table) {
+        for (int i = 0; i < count; ++i) out[i] = row[columns.table[i]];
+        return;
+    }
+    // Doubled: each texel twice, the first perhaps once.
+    const uint32_t* in = row + columns.first;
+    int i = 0;
+    if (columns.phase == 1 && count > 0) out[i++] = *in++;
+#if defined(__SSE2__)
+    for (; i + 8 <= count; i += 8, in += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi32(v, v));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 4), _mm_unpackhi_epi32(v, v));
+    }
+#endif
+    for (; i + 2 <= count; i += 2, ++in) out[i] = out[i + 1] = *in;
+    if (i < count) out[i] = *in;
+}
+
+void prefetchTexels(const uint32_t* row, const Columns& columns) {
+    if (columns.count == 0) return;
+    int from = columns.first, to = columns.first;
+    if (columns.kind == Columns::Kind::Table) {
+        from = std::min(columns.table[0], columns.table[columns.count - 1]);
+        to = std::max(columns.table[0], columns.table[columns.count - 1]);
+    } else {
+        to = columns.first + (columns.kind == Columns::Kind::Same ? columns.count : (columns.count + 1) / 2);
+    }
+    constexpr int kLine = 64 / sizeof(uint32_t);
+    for (int i = from; i <= to; i += kLine) __builtin_prefetch(row + i);
+}
+
+void copyRow(uint32_t* out, const uint32_t* texels, int count, bool streaming) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(kAlpha));
+    if (streaming) {
+#if defined(VELMORA_HAS_AVX2_PATH)
+        if (hasAvx2()) i = streamRowAvx2(out, texels, count);
+#endif
+        for (; i < count && (reinterpret_cast<uintptr_t>(out + i) & 15) != 0; ++i) out[i] = texels[i] | kAlpha;
+        for (; i + 4 <= count; i += 4) {
+            const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i));
+            _mm_stream_si128(reinterpret_cast<__m128i*>(out + i), _mm_or_si128(s, alpha));
+        }
+    } else {
+        for (; i + 4 <= count; i += 4) {
+            const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_or_si128(s, alpha));
+        }
+    }
+#else
+    (void)streaming;
+#endif
+    for (; i < count; ++i) out[i] = texels[i] | kAlpha;
+}
+
+void finishStreaming() {
+#if defined(__SSE2__)
+    _mm_sfence();
+#endif
+}
+
+void blendRow(uint32_t* out, const uint32_t* texels, int count) {
+    int i = 0;
+#if defined(VELMORA_HAS_AVX2_PATH)
+    if (hasAvx2()) i = blendRowAvx2(out, texels, count);
+#endif
+#if defined(__SSE2__)
+    const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(kAlpha));
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 4 <= count; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i));
+        const __m128i a = _mm_and_si128(s, alphaBits);
+        // Four clear texels leave the pixels be; four opaque ones replace them.
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xffff) continue;
+        auto* at = reinterpret_cast<__m128i*>(out + i);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, alphaBits)) == 0xffff) {
+            _mm_storeu_si128(at, s);
+            continue;
+        }
+        const __m128i d = _mm_loadu_si128(at);
+        // Each pixel's alpha in all four of its 16-bit lanes; the texel's own alpha lane
+        // counts as 255, so that lane comes out as a + d.a * (1 - a).
+        const __m128i a16 = _mm_srli_epi32(s, 24);
+        const __m128i a32 = _mm_or_si128(a16, _mm_slli_epi32(a16, 16));
+        const __m128i sFull = _mm_or_si128(s, alphaBits);
+        const __m128i lo = blendLanes(_mm_unpacklo_epi8(sFull, zero), _mm_unpacklo_epi8(d, zero),
+                                      _mm_unpacklo_epi32(a32, a32));
+        const __m128i hi = blendLanes(_mm_unpackhi_epi8(sFull, zero), _mm_unpackhi_epi8(d, zero),
+                                      _mm_unpackhi_epi32(a32, a32));
+        _mm_storeu_si128(at, _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < count; ++i) {
+        const uint32_t s = texels[i], a = s >> 24;
+        if (a != 0) out[i] = blendPixel(out[i], a, (s >> 16) & 0xff, (s >> 8) & 0xff, s & 0xff);
+    }
+}
+
+void tintRow(uint32_t* out, const uint32_t* texels, int count, const Tint& tint, bool blend) {
+    for (int i = 0; i < count; ++i) {
+        const uint32_t s = texels[i];
+        const uint32_t r = div255(((s >> 16) & 0xff) * tint.r), g = div255(((s >> 8) & 0xff) * tint.g),
+                       b = div255((s & 0xff) * tint.b);
+        if (!blend) {
+            out[i] = kAlpha | (r << 16) | (g << 8) | b;
+            continue;
+        }
+        const uint32_t a = div255((s >> 24) * tint.a);
+        if (a != 0) out[i] = blendPixel(out[i], a, r, g, b);
+    }
+}
+
+}  // namespace velmora::pixel_rows

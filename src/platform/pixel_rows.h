@@ -1,0 +1,46 @@
+#pragma once
+// Rows of 32-bit pixels painted from rows of texels, the inner loops of the software
+// quads (see soft_quad.h). Texels are ARGB with straight alpha; pixels hold red, green and
+// blue in bits 16-23, 8-15 and 0-7, and alpha in bits 24-31 where the output keeps it.
+// Blending is SDL's blend mode, rounded to the nearest unit: out = src * a + out * (1 - a)
+// for each colour, and a + out.a * (1 - a) for alpha.
+#include <cstdint>
+
+namespace velmora::pixel_rows {
+
+// The quad's colour the texels are multiplied by (255 each: none).
+struct Tint {
+    uint32_t r = 255, g = 255, b = 255, a = 255;
+    bool none() const { return r == 255 && g == 255 && b == 255 && a == 255; }
+};
+
+// How a row of texels maps onto a row of pixels, found once for an upright quad: pixel i
+// shows texel columns[i]; often that is texel first + i (drawn at its own size) or
+// first + (i + phase) / 2 (doubled, a 4K window), which are gathered faster.
+struct Columns {
+    enum class Kind { Table, Same, Doubled } kind = Kind::Table;
+    const int* table = nullptr;  // count entries
+    int count = 0;
+    int first = 0, phase = 0;
+};
+// Looks at a table of texel columns for the faster kinds.
+Columns classifyColumns(const int* table, int count);
+// out[0..count) = the row's texels as the columns pick them.
+void gatherRow(uint32_t* out, const uint32_t* row, const Columns& columns);
+
+// Asks for the texels a gather of this row will read, ahead of it.
+void prefetchTexels(const uint32_t* row, const Columns& columns);
+
+// out[i] = texels[i] at full alpha. Streaming writes around the cache: for rows of a
+// whole-screen picture, which nothing reads back this frame; finishStreaming() after them.
+void copyRow(uint32_t* out, const uint32_t* texels, int count, bool streaming);
+void finishStreaming();
+
+// texels blended over out.
+void blendRow(uint32_t* out, const uint32_t* texels, int count);
+
+// texels multiplied by the tint, then written at full alpha (blend false: the picture and
+// the tint are opaque) or blended over out.
+void tintRow(uint32_t* out, const uint32_t* texels, int count, const Tint& tint, bool blend);
+
+}  // namespace velmora::pixel_rows

@@ -1,0 +1,261 @@
+#include "platform/soft_quad.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "platform/pixel_rows.h"
+
+namespace velmora {
+namespace {
+
+// Corners this close (in pixels, or texels for texture coordinates) make a parallelogram.
+constexpr float kPositionTolerance = 0.05f;
+constexpr float kTexelTolerance = 0.05f;
+// Sides and texture edges closer to straight than this count as upright.
+constexpr double kUpright = 1e-4;
+// Texture coordinates this close inside a texel's edge still sample the texel inside.
+constexpr double kEdgeTexel = 1e-3;
+// A pixel centre exactly on the edge between two texels shows the first, as SDL's scaling does.
+constexpr double kTie = 1e-6;
+constexpr int kFixedShift = 32;  // texel coordinates stepped as 32.32 fixed point
+constexpr double kFixedOne = 4294967296.0;
+// A copied picture covering this many pixels (a background) is written around the cache.
+constexpr long long kStreamedPixels = 1 << 19;
+
+bool sameColour(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+// floor and ceil without a call into the maths library (which they are without SSE4.1), for
+// values well inside the range of int64_t.
+inline int64_t floorToInt(double value) {
+    const auto whole = static_cast<int64_t>(value);
+    return whole - (value < static_cast<double>(whole) ? 1 : 0);
+}
+inline int64_t ceilToInt(double value) {
+    const auto whole = static_cast<int64_t>(value);
+    return whole + (value > static_cast<double>(whole) ? 1 : 0);
+}
+
+int64_t toFixed(double value) { return floorToInt(value * kFixedOne); }
+
+// How a row of gathered texels becomes pixels.
+struct Painter {
+    pixel_rows::Tint tint;
+    bool copy = false;    // opaque texels at full alpha, untinted
+    bool streamed = false;
+    bool blend = true;
+
+    void operator()(uint32_t* out, const uint32_t* texels, int count) const {
+        if (copy) pixel_rows::copyRow(out, texels, count, streamed);
+        else if (tint.none()) pixel_rows::blendRow(out, texels, count);
+        else pixel_rows::tintRow(out, texels, count, tint, blend);
+    }
+};
+
+// Per-frame scratch rows, kept between quads (the renderer draws on one thread).
+std::vector<uint32_t>& texelRow(size_t size) {
+    thread_local std::vector<uint32_t> row;
+    if (row.size() < size) row.resize(size);
+    return row;
+}
+
+std::vector<int>& columnTable(size_t size) {
+    thread_local std::vector<int> columns;
+    if (columns.size() < size) columns.resize(size);
+    return columns;
+}
+
+uint32_t* rowOf(const QuadTarget& target, int y) {
+    return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(target.pixels) + static_cast<ptrdiff_t>(y) * target.pitch);
+}
+
+const uint32_t* texelsOf(const QuadPicture& source, int v) {
+    return reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(source.pixels) +
+                                             static_cast<ptrdiff_t>(v) * source.pitch);
+}
+
+// The pixels [from, to) whose centres p + 0.5 have (p + 0.5 - origin) / length in [0, 1).
+void centresWithin(double origin, double length, int& from, int& to) {
+    if (length > 0) {
+        from = static_cast<int>(std::ceil(origin - 0.5));
+        to = static_cast<int>(std::ceil(origin + length - 0.5));
+    } else {
+        from = static_cast<int>(std::floor(origin + length - 0.5)) + 1;
+        to = static_cast<int>(std::floor(origin - 0.5)) + 1;
+    }
+}
+
+}  // namespace
+
+bool drawSoftQuad(const QuadTarget& target, const SDL_Rect& clip, SDL_Point origin, const QuadPicture& source,
+                  const SDL_Vertex* c) {
+    for (int i = 1; i < 4; ++i)
+        if (!sameColour(c[i].color, c[0].color)) return false;
+    const SDL_FPoint p0 = c[0].position, p1 = c[1].position, p2 = c[2].position, p3 = c[3].position;
+    if (std::fabs(p0.x + p2.x - p1.x - p3.x) > kPositionTolerance || std::fabs(p0.y + p2.y - p1.y - p3.y) > kPositionTolerance)
+        return false;
+    const bool plain = source.pixels == nullptr;
+    const double tw = plain ? 0.0 : source.width, th = plain ? 0.0 : source.height;
+    if (!plain &&
+        (std::fabs((c[0].tex_coord.x + c[2].tex_coord.x - c[1].tex_coord.x - c[3].tex_coord.x) * tw) > kTexelTolerance ||
+         std::fabs((c[0].tex_coord.y + c[2].tex_coord.y - c[1].tex_coord.y - c[3].tex_coord.y) * th) > kTexelTolerance))
+        return false;
+    const SDL_Color colour = c[0].color;
+    if (colour.a == 0) return true;
+    // Pixel centre (x + 0.5, y + 0.5) = p0 + s * (p1 - p0) + t * (p3 - p0); inside for s, t in [0, 1).
+    const double ax = p1.x - p0.x, ay = p1.y - p0.y, bx = p3.x - p0.x, by = p3.y - p0.y;
+    const double det = ax * by - ay * bx;
+    if (std::fabs(det) < 1e-9) return true;  // no area: nothing to see
+    const double ox = origin.x + static_cast<double>(p0.x), oy = origin.y + static_cast<double>(p0.y);
+
+    SDL_Rect area{0, 0, target.width, target.height};
+    if (!SDL_IntersectRect(&area, &clip, &area)) return true;
+    const float minX = std::min({p0.x, p1.x, p2.x, p3.x}), maxX = std::max({p0.x, p1.x, p2.x, p3.x});
+    const float minY = std::min({p0.y, p1.y, p2.y, p3.y}), maxY = std::max({p0.y, p1.y, p2.y, p3.y});
+    const int top = std::max(area.y, static_cast<int>(std::floor(origin.y + minY)));
+    const int bottom = std::min(area.y + area.h, static_cast<int>(std::ceil(origin.y + maxY)));
+    const int left = std::max(area.x, static_cast<int>(std::floor(origin.x + minX)));
+    const int right = std::min(area.x + area.w, static_cast<int>(std::ceil(origin.x + maxX)));
+    if (top >= bottom || left >= right) return true;
+
+    // Texels along s and t, and where the quad starts in the picture.
+    const double su = (c[1].tex_coord.x - c[0].tex_coord.x) * tw, sv = (c[1].tex_coord.y - c[0].tex_coord.y) * th;
+    const double tu = (c[3].tex_coord.x - c[0].tex_coord.x) * tw, tv = (c[3].tex_coord.y - c[0].tex_coord.y) * th;
+    const double u0 = c[0].tex_coord.x * tw, v0 = c[0].tex_coord.y * th;
+    int uMin = 0, uMax = 0, vMin = 0, vMax = 0;  // the texels the quad shows
+    if (!plain) {
+        const double us[4] = {c[0].tex_coord.x * tw, c[1].tex_coord.x * tw, c[2].tex_coord.x * tw, c[3].tex_coord.x * tw};
+        const double vs[4] = {c[0].tex_coord.y * th, c[1].tex_coord.y * th, c[2].tex_coord.y * th, c[3].tex_coord.y * th};
+        uMin = std::max(0, static_cast<int>(std::floor(*std::min_element(us, us + 4) + kEdgeTexel)));
+        uMax = std::min(source.width - 1, static_cast<int>(std::ceil(*std::max_element(us, us + 4) - kEdgeTexel)) - 1);
+        vMin = std::max(0, static_cast<int>(std::floor(*std::min_element(vs, vs + 4) + kEdgeTexel)));
+        vMax = std::min(source.height - 1, static_cast<int>(std::ceil(*std::max_element(vs, vs + 4) - kEdgeTexel)) - 1);
+        if (uMin > uMax || vMin > vMax) return true;
+    }
+
+    Painter painter;
+    // A plain box's texels are its colour already.
+    if (!plain) painter.tint = pixel_rows::Tint{colour.r, colour.g, colour.b, colour.a};
+    const bool opaque = plain ? colour.a == 255 : source.opaque && colour.a == 255;
+    painter.copy = opaque && (plain || painter.tint.none());
+    painter.blend = !opaque;
+    std::vector<uint32_t>& texels = texelRow(static_cast<size_t>(right - left));
+    if (plain) std::fill(texels.begin(), texels.end(), uint32_t{colour.a} << 24 | colour.r << 16 | colour.g << 8 | colour.b);
+
+    if (std::fabs(ay) < kUpright && std::fabs(bx) < kUpright && std::fabs(sv) < kUpright && std::fabs(tu) < kUpright) {
+        // Upright, and so is the part of the picture: each column shows one texel column
+        // and each row one texel row, gathered once for rows showing the same one.
+        int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+        centresWithin(ox, ax, x0, x1);
+        centresWithin(oy, by, y0, y1);
+        x0 = std::max(x0, left), x1 = std::min(x1, right), y0 = std::max(y0, top), y1 = std::min(y1, bottom);
+        if (x0 >= x1 || y0 >= y1) return true;
+        const int count = x1 - x0;
+        painter.streamed = painter.copy && static_cast<long long>(count) * (y1 - y0) >= kStreamedPixels;
+        std::vector<int>& columns = columnTable(static_cast<size_t>(count));
+        if (!plain)
+            for (int x = x0; x < x1; ++x)
+                columns[static_cast<size_t>(x - x0)] =
+                    std::clamp(static_cast<int>(std::floor(u0 + (x + 0.5 - ox) / ax * su - kTie)), uMin, uMax);
+        const pixel_rows::Columns kind = pixel_rows::classifyColumns(columns.data(), count);
+        // At its own size the texels are painted straight from the picture's rows.
+        const bool straight = !plain && kind.kind == pixel_rows::Columns::Kind::Same;
+        int gathered = -1;
+        for (int y = y0; y < y1; ++y) {
+            if (straight) {
+                const int v = std::clamp(static_cast<int>(std::floor(v0 + (y + 0.5 - oy) / by * tv - kTie)), vMin, vMax);
+                painter(rowOf(target, y) + x0, texelsOf(source, v) + kind.first, count);
+                continue;
+            }
+            if (!plain) {
+                const int v = std::clamp(static_cast<int>(std::floor(v0 + (y + 0.5 - oy) / by * tv - kTie)), vMin, vMax);
+                if (v != gathered) {
+                    pixel_rows::gatherRow(texels.data(), texelsOf(source, v), kind);
+                    gathered = v;
+                    // The next texel row a later pixel row shows is asked of memory now, so
+                    // gathering it does not wait for each of its lines in turn.
+                    const int next = std::clamp(static_cast<int>(std::floor(v0 + (y + 1.5 - oy) / by * tv - kTie)), vMin, vMax);
+                    if (next != v && y + 1 < y1 && !painter.streamed) pixel_rows::prefetchTexels(texelsOf(source, next), kind);
+                }
+            }
+            painter(rowOf(target, y) + x0, texels.data(), count);
+        }
+        if (painter.streamed) pixel_rows::finishStreaming();
+        return true;
+    }
+
+    // Turned: along each row s and t change by sx and tx a pixel, the texel by du and dv.
+    const double sx = by / det, tx = -ay / det;
+    const int64_t du = toFixed(sx * su + tx * tu), dv = toFixed(sx * sv + tx * tv);
+    // The columns of a row where a linear function a + x * k lies in [0, 1), k's inverse known.
+    auto inside = [](double a, double k, double inverse, double& lo, double& hi) {
+        if (k > 0) {
+            lo = std::max(lo, -a * inverse);
+            hi = std::min(hi, (1.0 - a) * inverse);
+        } else if (k < 0) {
+            lo = std::max(lo, (1.0 - a) * inverse);
+            hi = std::min(hi, -a * inverse);
+        } else if (a < 0.0 || a >= 1.0) {
+            hi = lo;
+        }
+    };
+    const double inverseSx = sx != 0.0 ? 1.0 / sx : 0.0, inverseTx = tx != 0.0 ? 1.0 / tx : 0.0;
+    // s and t at column 0 of row 0, and their change from one row to the next.
+    const double cx0 = 0.5 - ox;
+    const double sTop = (cx0 * by - (0.5 - oy) * bx) / det, tTop = (ax * (0.5 - oy) - ay * cx0) / det;
+    const double sy = -bx / det, ty = ax / det;
+    for (int y = top; y < bottom; ++y) {
+        const double sRow = sTop + y * sy, tRow = tTop + y * ty;
+        double lo = left, hi = right;
+        inside(sRow, sx, inverseSx, lo, hi);
+        inside(tRow, tx, inverseTx, lo, hi);
+        const int x0 = std::max(left, static_cast<int>(ceilToInt(lo - 1e-9)));
+        const int x1 = std::min(right, static_cast<int>(ceilToInt(hi - 1e-9)));
+        if (x1 <= x0) continue;
+        if (!plain) {
+            const double s = sRow + x0 * sx, t = tRow + x0 * tx;
+            int64_t u = toFixed(u0 + s * su + t * tu), v = toFixed(v0 + s * sv + t * tv);
+            const int count = x1 - x0;
+            uint32_t* into = texels.data();
+            const auto* base = reinterpret_cast<const uint8_t*>(source.pixels);
+            const ptrdiff_t pitch = source.pitch;
+            // The texel moves in a straight line: with both ends among the quad's texels,
+            // every pixel between is too and needs no clamping.
+            auto within = [](int64_t at, int lo, int hi) {
+                const int64_t texel = at >> kFixedShift;
+                return texel >= lo && texel <= hi;
+            };
+            const int64_t last = count - 1;
+            if (within(u, uMin, uMax) && within(u + du * last, uMin, uMax) && within(v, vMin, vMax) &&
+                within(v + dv * last, vMin, vMax)) {
+                for (int i = 0; i < count; ++i, u += du, v += dv)
+                    into[i] = reinterpret_cast<const uint32_t*>(base + (v >> kFixedShift) * pitch)[u >> kFixedShift];
+            } else {
+                for (int i = 0; i < count; ++i, u += du, v += dv) {
+                    const int texelU = std::clamp(static_cast<int>(u >> kFixedShift), uMin, uMax);
+                    const int texelV = std::clamp(static_cast<int>(v >> kFixedShift), vMin, vMax);
+                    into[i] = reinterpret_cast<const uint32_t*>(base + texelV * pitch)[texelU];
+                }
+            }
+        }
+        painter(rowOf(target, y) + x0, texels.data(), x1 - x0);
+    }
+    return true;
+}
+
+void scaleTexels(const QuadTarget& target, const QuadPicture& source, const SDL_Rect& area) {
+    if (target.width <= 0 || target.height <= 0 || area.w <= 0 || area.h <= 0) return;
+    std::vector<int>& columns = columnTable(static_cast<size_t>(target.width));
+    const double across = static_cast<double>(area.w) / target.width, down = static_cast<double>(area.h) / target.height;
+    for (int x = 0; x < target.width; ++x)
+        columns[static_cast<size_t>(x)] = std::clamp(area.x + static_cast<int>(std::floor((x + 0.5) * across - kTie)),
+                                                     area.x, area.x + area.w - 1);
+    const pixel_rows::Columns kind = pixel_rows::classifyColumns(columns.data(), target.width);
+    for (int y = 0; y < target.height; ++y) {
+        const int v = std::clamp(area.y + static_cast<int>(std::floor((y + 0.5) * down - kTie)), area.y, area.y + area.h - 1);
+        pixel_rows::gatherRow(rowOf(target, y), texelsOf(source, v), kind);
+    }
+}
+
+}  // namespace velmora

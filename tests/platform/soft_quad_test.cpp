@@ -1,0 +1,162 @@
+// The software renderer's own quads: which pixels a quad covers, which texel each shows,
+// and how it is blended, checked against plain arithmetic on small pictures.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "platform/pixel_rows.h"
+#include "platform/soft_quad.h"
+
+namespace velmora {
+namespace {
+
+constexpr uint32_t kUntouched = 0xff101010u;
+
+struct Frame {
+    int width, height;
+    std::vector<uint32_t> pixels;
+    Frame(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w * h), kUntouched) {}
+    QuadTarget target(bool keepsAlpha = true) { return QuadTarget{pixels.data(), width * 4, width, height, keepsAlpha}; }
+    uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
+};
+
+// A picture whose texel (x, y) is 0xff000000 | x << 8 | y, so a pixel tells which texel it shows.
+struct Picture {
+    int width, height;
+    std::vector<uint32_t> texels;
+    Picture(int w, int h) : width(w), height(h) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) texels.push_back(0xff000000u | static_cast<uint32_t>(x) << 8 | static_cast<uint32_t>(y));
+    }
+    QuadPicture source(bool opaque = true) const { return QuadPicture{texels.data(), width * 4, width, height, opaque}; }
+};
+
+// Corners top-left, top-right, bottom-right, bottom-left of a w x h box at (x, y), turned
+// by `degrees` about its centre, showing texture coordinates u0..u1 x v0..v1.
+std::vector<SDL_Vertex> box(float x, float y, float w, float h, float degrees = 0, float u0 = 0, float v0 = 0,
+                            float u1 = 1, float v1 = 1, SDL_Color colour = {255, 255, 255, 255}) {
+    const float r = degrees * 3.14159265f / 180.0f, c = std::cos(r), s = std::sin(r);
+    const float cx = x + w / 2, cy = y + h / 2;
+    auto at = [&](float dx, float dy) { return SDL_FPoint{cx + dx * c - dy * s, cy + dx * s + dy * c}; };
+    return {{at(-w / 2, -h / 2), colour, {u0, v0}},
+            {at(w / 2, -h / 2), colour, {u1, v0}},
+            {at(w / 2, h / 2), colour, {u1, v1}},
+            {at(-w / 2, h / 2), colour, {u0, v1}}};
+}
+
+const SDL_Rect kWhole{0, 0, 1000, 1000};
+
+TEST(SoftQuad, EachCoveredPixelShowsTheTexelUnderItsCentre) {
+    const Picture picture(4, 2);
+    struct Case {
+        const char* what;
+        std::vector<SDL_Vertex> quad;
+        // The texel (x, y) expected at pixels (px, py), -1: untouched.
+        std::vector<std::vector<int>> expected;  // {px, py, tx, ty}
+    };
+    const std::vector<Case> cases{
+        {"own size", box(1, 1, 4, 2), {{1, 1, 0, 0}, {4, 2, 3, 1}, {0, 1, -1, -1}, {5, 1, -1, -1}, {1, 3, -1, -1}}},
+        {"doubled", box(0, 0, 8, 4), {{0, 0, 0, 0}, {1, 1, 0, 0}, {2, 0, 1, 0}, {7, 3, 3, 1}, {8, 0, -1, -1}}},
+        {"mirrored by its texture coordinates", box(0, 0, 4, 2, 0, 1, 0, 0, 1), {{0, 0, 3, 0}, {3, 1, 0, 1}}},
+        {"off the pixel grid: centres decide", box(0.6f, 0, 4, 2), {{0, 0, -1, -1}, {1, 0, 0, 0}, {4, 0, 3, 0}, {5, 0, -1, -1}}},
+        {"a quarter turn clockwise", box(1, 1, 4, 2, 90), {{2, 0, 0, 1}, {3, 0, 0, 0}, {2, 3, 3, 1}, {3, 3, 3, 0}, {1, 1, -1, -1}, {4, 1, -1, -1}}},
+        {"a part of the picture", box(0, 0, 4, 4, 0, 0.25f, 0, 0.75f, 1), {{0, 0, 1, 0}, {1, 0, 1, 0}, {2, 3, 2, 1}, {3, 3, 2, 1}}},
+    };
+    for (const Case& c : cases) {
+        Frame frame(10, 6);
+        ASSERT_TRUE(drawSoftQuad(frame.target(), kWhole, {0, 0}, picture.source(), c.quad.data())) << c.what;
+        for (const auto& e : c.expected) {
+            const uint32_t want = e[2] < 0 ? kUntouched : 0xff000000u | static_cast<uint32_t>(e[2]) << 8 | static_cast<uint32_t>(e[3]);
+            EXPECT_EQ(frame.at(e[0], e[1]), want) << c.what << " at " << e[0] << "," << e[1];
+        }
+    }
+}
+
+TEST(SoftQuad, NothingIsWrittenOutsideTheQuadTheClipAndTheFrame) {
+    const Picture picture(8, 8);
+    Frame frame(20, 20);
+    // Turned 30 degrees, hanging over the frame's left edge, clipped to the rows 5..14.
+    const auto quad = box(-4, 2, 12, 12, 30);
+    const SDL_Rect clip{0, 5, 20, 10};
+    ASSERT_TRUE(drawSoftQuad(frame.target(), clip, {0, 0}, picture.source(), quad.data()));
+    int painted = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) {
+            if (frame.at(x, y) == kUntouched) continue;
+            ++painted;
+            EXPECT_TRUE(y >= 5 && y < 15) << x << "," << y;
+            EXPECT_LT(x, 11) << "beyond the quad's widest point at row " << y;
+        }
+    EXPECT_GT(painted, 40);
+    // The origin moves the quad: the same quad 100 pixels right is wholly outside.
+    Frame other(20, 20);
+    ASSERT_TRUE(drawSoftQuad(other.target(), kWhole, {100, 0}, picture.source(), quad.data()));
+    EXPECT_EQ(other.pixels, std::vector<uint32_t>(400, kUntouched));
+}
+
+TEST(SoftQuad, ShapesItCannotTakeAreLeftToTheCallerUntouched) {
+    const Picture picture(4, 4);
+    auto skewed = box(0, 0, 8, 8);
+    skewed[2].position.x += 3;  // no longer a parallelogram
+    auto twoColours = box(0, 0, 8, 8);
+    twoColours[1].color = {255, 0, 0, 255};
+    for (const auto& quad : {skewed, twoColours}) {
+        Frame frame(10, 10);
+        EXPECT_FALSE(drawSoftQuad(frame.target(), kWhole, {0, 0}, picture.source(), quad.data()));
+        EXPECT_EQ(frame.pixels, std::vector<uint32_t>(100, kUntouched));
+    }
+}
+
+// What blending gives, worked out in real numbers: colours src * a + dst * (1 - a), alpha
+// a + dst.a * (1 - a), rounded.
+uint32_t expectedBlend(uint32_t src, uint32_t dst) {
+    const double a = (src >> 24) / 255.0;
+    auto channel = [&](int shift) {
+        const double s = (src >> shift) & 0xff, d = (dst >> shift) & 0xff;
+        return static_cast<uint32_t>(std::lround(s * a + d * (1 - a))) << shift;
+    };
+    const uint32_t alpha = static_cast<uint32_t>(std::lround(255 * a + (dst >> 24) * (1 - a)));
+    return alpha << 24 | channel(16) | channel(8) | channel(0);
+}
+
+TEST(PixelRows, BlendingMatchesTheArithmeticForEveryAlphaAndRowLength) {
+    // Rows of every length up to 11 (whole groups of four and the rest), texels of alpha 0,
+    // 255 and in between, over pixels opaque and see-through.
+    for (int count = 1; count <= 11; ++count) {
+        std::vector<uint32_t> texels, pixels;
+        for (int i = 0; i < count; ++i) {
+            const uint32_t alpha = i % 3 == 0 ? 0u : i % 3 == 1 ? 255u : static_cast<uint32_t>(17 * i);
+            texels.push_back(alpha << 24 | static_cast<uint32_t>(0x30 * i % 256) << 16 | 0x00c000u | static_cast<uint32_t>(i * 21));
+            pixels.push_back((i % 2 == 0 ? 0xff000000u : 0x40000000u) | 0x00205080u);
+        }
+        std::vector<uint32_t> out = pixels;
+        pixel_rows::blendRow(out.data(), texels.data(), count);
+        for (int i = 0; i < count; ++i) {
+            const uint32_t want = (texels[i] >> 24) == 0 ? pixels[i] : expectedBlend(texels[i], pixels[i]);
+            EXPECT_EQ(out[i], want) << "length " << count << " pixel " << i;
+        }
+    }
+}
+
+TEST(SoftQuad, TheQuadsColourTintsAndFadesThePicture) {
+    // One opaque texel, drawn at half opacity in half red over a white frame.
+    const std::vector<uint32_t> texel{0xff80c0ffu};
+    const QuadPicture picture{texel.data(), 4, 1, 1, true};
+    Frame frame(2, 2);
+    std::fill(frame.pixels.begin(), frame.pixels.end(), 0xffffffffu);
+    const auto quad = box(0, 0, 1, 1, 0, 0, 0, 1, 1, SDL_Color{128, 255, 255, 128});
+    ASSERT_TRUE(drawSoftQuad(frame.target(), kWhole, {0, 0}, picture, quad.data()));
+    // Red 0x80 * 128/255 = 64, then each colour halfway to white.
+    EXPECT_EQ(frame.at(0, 0), expectedBlend(0x80u << 24 | 0x40c0ffu, 0xffffffffu));
+    EXPECT_EQ(frame.at(1, 0), 0xffffffffu);
+    // A plain box (no picture) is its colour, blended the same way.
+    Frame plain(2, 2);
+    const auto colourBox = box(0, 0, 2, 1, 0, 0, 0, 0, 0, SDL_Color{0, 0, 255, 64});
+    ASSERT_TRUE(drawSoftQuad(plain.target(), kWhole, {0, 0}, QuadPicture{}, colourBox.data()));
+    EXPECT_EQ(plain.at(1, 0), expectedBlend(64u << 24 | 0x0000ffu, kUntouched));
+    EXPECT_EQ(plain.at(0, 1), kUntouched);
+}
+
+}  // namespace
+}  // namespace velmora
