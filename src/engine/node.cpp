@@ -38,7 +38,8 @@ constexpr uint8_t kOpaque = 255;
 Node::Node() = default;
 
 Node::~Node() {
-    for (auto& child : children_) child->parent_ = nullptr;
+    for (auto& child : children_)
+        if (child) child->parent_ = nullptr;
 }
 
 std::shared_ptr<Node> Node::create() { return std::make_shared<Node>(); }
@@ -140,39 +141,63 @@ void Node::addChild(std::shared_ptr<Node> child, int localZOrder, int tag) {
 }
 
 void Node::insertChild(std::shared_ptr<Node> child) {
+    closeGaps();
     child->arrival_ = nextArrival();
     const auto at = std::upper_bound(children_.begin(), children_.end(), child,
                                      [](const std::shared_ptr<Node>& a, const std::shared_ptr<Node>& b) {
                                          return childBefore(a, b, a->arrival_, b->arrival_);
                                      });
+    const auto index = static_cast<size_t>(at - children_.begin());
     children_.insert(at, std::move(child));
+    renumberFrom(index);
     scene_revision::bump();
 }
 
-void Node::detachChild(size_t index, bool cleanupChild) {
+bool Node::holdsAt(const Node* child) const {
+    return child->parent_ == this && child->indexInParent_ < children_.size() &&
+           children_[child->indexInParent_].get() == child;
+}
+
+void Node::closeGaps() const {
+    if (gaps_ == 0) return;
+    size_t kept = 0;
+    for (size_t i = 0; i < children_.size(); ++i) {
+        if (!children_[i]) continue;
+        if (kept != i) {
+            children_[kept] = std::move(children_[i]);
+            children_[kept]->indexInParent_ = kept;
+        }
+        ++kept;
+    }
+    children_.resize(kept);
+    gaps_ = 0;
+}
+
+void Node::renumberFrom(size_t first) const {
+    for (size_t i = first; i < children_.size(); ++i)
+        if (children_[i]) children_[i]->indexInParent_ = i;
+}
+
+void Node::removeChild(Node* child, bool cleanupChild) {
+    // Not a child here, or one that a removal of all children has already taken out.
+    if (child == nullptr || !holdsAt(child)) return;
     // Held here until the end, so the child's exit code may still use it.
-    std::shared_ptr<Node> child = children_[index];
+    std::shared_ptr<Node> held = children_[child->indexInParent_];
     if (child->running_) child->onExit();
     if (cleanupChild) child->cleanup();
-    children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
+    // The exit code may have taken it off itself meanwhile.
+    if (!holdsAt(child)) return;
+    children_[child->indexInParent_].reset();
+    ++gaps_;
     child->parent_ = nullptr;
     scene_revision::bump();
 }
 
-void Node::removeChild(Node* child, bool cleanupChild) {
-    if (child == nullptr) return;
-    for (size_t i = 0; i < children_.size(); ++i) {
-        if (children_[i].get() == child) {
-            detachChild(i, cleanupChild);
-            return;
-        }
-    }
-}
-
 void Node::removeChildByTag(int tag, bool cleanupChild) {
-    for (size_t i = 0; i < children_.size(); ++i) {
-        if (children_[i]->tag_ == tag) {
-            detachChild(i, cleanupChild);
+    closeGaps();
+    for (const auto& child : children_) {
+        if (child->tag_ == tag) {
+            removeChild(child.get(), cleanupChild);
             return;
         }
     }
@@ -181,8 +206,10 @@ void Node::removeChildByTag(int tag, bool cleanupChild) {
 void Node::removeAllChildren(bool cleanupChildren) {
     std::vector<std::shared_ptr<Node>> old;
     old.swap(children_);
-    if (!old.empty()) scene_revision::bump();
+    if (old.size() > gaps_) scene_revision::bump();
+    gaps_ = 0;
     for (auto& child : old) {
+        if (!child) continue;
         if (child->running_) child->onExit();
         if (cleanupChildren) child->cleanup();
         child->parent_ = nullptr;
@@ -194,12 +221,14 @@ void Node::removeFromParent(bool cleanupSelf) {
 }
 
 std::shared_ptr<Node> Node::getChildByTag(int tag) const {
+    closeGaps();
     for (const auto& child : children_)
         if (child->tag_ == tag) return child;
     return nullptr;
 }
 
 std::shared_ptr<Node> Node::getChildByName(const std::string& name) const {
+    closeGaps();
     for (const auto& child : children_)
         if (child->name_ == name) return child;
     return nullptr;
@@ -211,13 +240,15 @@ void Node::setLocalZOrder(int z) {
         return;
     }
     // Re-seated as the newest arrival of its new z, like a child added now.
-    auto& siblings = parent_->children_;
-    const auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
-    if (it == siblings.end()) return;
-    std::shared_ptr<Node> self = *it;
-    siblings.erase(it);
+    Node& parent = *parent_;
+    parent.closeGaps();
+    if (!parent.holdsAt(this)) return;
+    const size_t index = indexInParent_;
+    std::shared_ptr<Node> self = std::move(parent.children_[index]);
+    parent.children_.erase(parent.children_.begin() + static_cast<std::ptrdiff_t>(index));
+    parent.renumberFrom(index);
     localZOrder_ = z;
-    parent_->insertChild(std::move(self));
+    parent.insertChild(std::move(self));
 }
 
 void Node::onEnter() {
@@ -334,19 +365,25 @@ void Node::visit(RenderContext& context, const AffineTransform& parentTransform,
     const Color3B color{static_cast<uint8_t>(static_cast<unsigned>(color_.r) * parentColor.r / kOpaque),
                         static_cast<uint8_t>(static_cast<unsigned>(color_.g) * parentColor.g / kOpaque),
                         static_cast<uint8_t>(static_cast<unsigned>(color_.b) * parentColor.b / kOpaque)};
+    closeGaps();
+    // A slot emptied meanwhile (a child taken off while this one draws) is passed over.
     size_t i = 0;
-    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i)
-        children_[i]->visit(context, world, opacity, color);
+    for (; i < children_.size() && (!children_[i] || children_[i]->localZOrder_ < 0); ++i)
+        if (children_[i]) children_[i]->visit(context, world, opacity, color);
     draw(context, world, opacity, color);
-    for (; i < children_.size(); ++i) children_[i]->visit(context, world, opacity, color);
+    for (; i < children_.size(); ++i)
+        if (children_[i]) children_[i]->visit(context, world, opacity, color);
 }
 
 void Node::walkDrawOrder(const std::function<void(const Node&)>& fn) const {
     if (!visible_) return;
+    closeGaps();
     size_t i = 0;
-    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) children_[i]->walkDrawOrder(fn);
+    for (; i < children_.size() && (!children_[i] || children_[i]->localZOrder_ < 0); ++i)
+        if (children_[i]) children_[i]->walkDrawOrder(fn);
     fn(*this);
-    for (; i < children_.size(); ++i) children_[i]->walkDrawOrder(fn);
+    for (; i < children_.size(); ++i)
+        if (children_[i]) children_[i]->walkDrawOrder(fn);
 }
 
 void Node::draw(RenderContext&, const AffineTransform&, uint8_t, Color3B) const {}

@@ -101,9 +101,15 @@ public:
     std::shared_ptr<Node> getChildByName(const std::string& name) const;
     // In child order. Walk childrenSnapshot() instead when the walk may add or remove
     // children.
-    const std::vector<std::shared_ptr<Node>>& getChildren() const { return children_; }
-    std::vector<std::shared_ptr<Node>> childrenSnapshot() const { return children_; }
-    size_t getChildrenCount() const { return children_.size(); }
+    const std::vector<std::shared_ptr<Node>>& getChildren() const {
+        closeGaps();
+        return children_;
+    }
+    std::vector<std::shared_ptr<Node>> childrenSnapshot() const {
+        closeGaps();
+        return children_;
+    }
+    size_t getChildrenCount() const { return children_.size() - gaps_; }
     Node* getParent() const { return parent_; }
     void setLocalZOrder(int z);
     int getLocalZOrder() const { return localZOrder_; }
@@ -174,7 +180,12 @@ protected:
 
 private:
     void insertChild(std::shared_ptr<Node> child);
-    void detachChild(size_t index, bool cleanup);
+    // Whether child sits in this node's list at the slot it keeps.
+    bool holdsAt(const Node* child) const;
+    // Removing a child only empties its slot; the list is closed up in one pass before it is
+    // next read, so the many bullets that leave in one tick cost one pass, not one each.
+    void closeGaps() const;
+    void renumberFrom(size_t first) const;
 
     Vec2 position_;
     Vec2 anchor_;
@@ -190,9 +201,11 @@ private:
     std::string name_;
     uint64_t arrival_ = 0;
     bool running_ = false;
-    bool updateScheduled_ = false;
     Node* parent_ = nullptr;
-    std::vector<std::shared_ptr<Node>> children_;
+    size_t indexInParent_ = 0;  // its slot in the parent's list, while it has a parent
+    // In child order, with empty slots where children were removed since the last read.
+    mutable std::vector<std::shared_ptr<Node>> children_;
+    mutable size_t gaps_ = 0;
 };
 
 }  // namespace velmora

@@ -1,17 +1,13 @@
 #include "engine/scheduler.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/action.h"
 #include "engine/node.h"
 #include "platform/log.h"
 
 namespace velmora {
-
-template <class E>
-void Scheduler::compact(std::deque<E>& entries) {
-    std::erase_if(entries, [](const E& e) { return e.dead || (e.hasTarget && e.target.expired()); });
-}
 
 Scheduler::Entry Scheduler::makeEntry(Node* target) const {
     Entry e;
@@ -48,10 +44,31 @@ std::shared_ptr<Node> runnableTarget(E& e, bool& skip) {
     return node;
 }
 
+// For an entry listed under the target asked about: a listed entry whose node is gone may
+// be of an earlier node at the same address, and is not the asked-for node's.
 template <class E>
-bool sameTarget(const E& e, const Node* target) {
-    if (target == nullptr) return !e.hasTarget;
-    return e.hasTarget && e.key == target && !e.target.expired();
+bool stillOfTarget(const E& e) {
+    return !e.hasTarget || !e.target.expired();
+}
+
+// Drops the dead entries (and those whose node is gone), keeping the order of the rest.
+// onDrop takes each out of the indexes first; the dropped are freed last, so whatever a
+// freed callback or action tears down finds the lists whole.
+template <class E, class OnDrop>
+void dropDeadEntries(std::vector<std::unique_ptr<E>>& entries, OnDrop onDrop) {
+    std::vector<std::unique_ptr<E>> dropped;
+    size_t kept = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        std::unique_ptr<E>& e = entries[i];
+        if (e->dead || (e->hasTarget && e->target.expired())) {
+            onDrop(*e);
+            dropped.push_back(std::move(e));
+        } else {
+            if (kept != i) entries[kept] = std::move(e);
+            ++kept;
+        }
+    }
+    entries.resize(kept);
 }
 
 }  // namespace
@@ -67,7 +84,7 @@ void Scheduler::step(float dt) {
     // Entries added while this step runs sit past these counts and wait for the next step.
     const size_t actionCount = actions_.size();
     for (size_t i = 0; i < actionCount; ++i) {
-        ActionEntry& e = actions_[i];
+        ActionEntry& e = *actions_[i];
         bool skip = false;
         std::shared_ptr<Node> holder = runnableTarget(e, skip);
         if (skip) continue;
@@ -81,7 +98,7 @@ void Scheduler::step(float dt) {
 
     const size_t updateCount = updates_.size();
     for (size_t i = 0; i < updateCount; ++i) {
-        UpdateEntry& e = updates_[i];
+        UpdateEntry& e = *updates_[i];
         bool skip = false;
         std::shared_ptr<Node> holder = runnableTarget(e, skip);
         if (skip || !holder) continue;
@@ -89,12 +106,19 @@ void Scheduler::step(float dt) {
     }
 
     const size_t timerCount = timers_.size();
-    for (size_t i = 0; i < timerCount; ++i) runTimer(timers_[i], dt);
+    for (size_t i = 0; i < timerCount; ++i) runTimer(*timers_[i], dt);
 
     stepping_ = false;
-    compact(actions_);
-    compact(updates_);
-    compact(timers_);
+    dropDeadEntries(actions_, [this](ActionEntry& e) {
+        byTarget_.remove(e.key, &TargetLists::actions, &ActionEntry::sameTarget, &e);
+        byAction_.remove(e.action.get(), &ActionRuns::runs, &ActionEntry::sameAction, &e);
+    });
+    dropDeadEntries(updates_, [this](UpdateEntry& e) {
+        byTarget_.remove(e.key, &TargetLists::updates, &UpdateEntry::sameTarget, &e);
+    });
+    dropDeadEntries(timers_, [this](TimerEntry& e) {
+        byTarget_.remove(e.key, &TargetLists::timers, &TimerEntry::sameTarget, &e);
+    });
 }
 
 void Scheduler::runTimer(TimerEntry& t, float dt) {
@@ -139,34 +163,40 @@ void Scheduler::runTimer(TimerEntry& t, float dt) {
 
 void Scheduler::scheduleUpdate(Node* target) {
     if (target == nullptr || isUpdateScheduled(target)) return;
-    UpdateEntry e;
-    static_cast<Entry&>(e) = makeEntry(target);
-    if (!e.dead) updates_.push_back(std::move(e));
+    auto e = std::make_unique<UpdateEntry>();
+    static_cast<Entry&>(*e) = makeEntry(target);
+    if (e->dead) return;
+    byTarget_.add(target, &TargetLists::updates, &UpdateEntry::sameTarget, e.get());
+    updates_.push_back(std::move(e));
 }
 
 void Scheduler::unscheduleUpdate(Node* target) {
-    for (auto& e : updates_)
-        if (sameTarget(e, target)) e.dead = true;
+    forUpdatesOf(target, [](UpdateEntry& e) {
+        if (stillOfTarget(e)) e.dead = true;
+        return false;
+    });
 }
 
 bool Scheduler::isUpdateScheduled(const Node* target) const {
-    return std::any_of(updates_.begin(), updates_.end(),
-                       [&](const UpdateEntry& e) { return !e.dead && sameTarget(e, target); });
+    bool found = false;
+    forUpdatesOf(target, [&](const UpdateEntry& e) { return found = !e.dead && stillOfTarget(e); });
+    return found;
 }
 
 void Scheduler::schedule(Callback fn, Node* target, float interval, unsigned repeat, float delay,
                          const std::string& key) {
     if (!fn) return;
     unschedule(key, target);
-    TimerEntry t;
-    static_cast<Entry&>(t) = makeEntry(target);
-    if (t.dead) return;
-    t.fn = std::move(fn);
-    t.name = key;
-    t.interval = std::max(0.0f, interval);
-    t.repeat = repeat;
-    t.delay = std::max(0.0f, delay);
-    t.delayed = delay > 0.0f;
+    auto t = std::make_unique<TimerEntry>();
+    static_cast<Entry&>(*t) = makeEntry(target);
+    if (t->dead) return;
+    t->fn = std::move(fn);
+    t->name = key;
+    t->interval = std::max(0.0f, interval);
+    t->repeat = repeat;
+    t->delay = std::max(0.0f, delay);
+    t->delayed = delay > 0.0f;
+    byTarget_.add(target, &TargetLists::timers, &TimerEntry::sameTarget, t.get());
     timers_.push_back(std::move(t));
 }
 
@@ -175,91 +205,109 @@ void Scheduler::scheduleOnce(Callback fn, Node* target, float delay, const std::
 }
 
 void Scheduler::unschedule(const std::string& key, const Node* target) {
-    for (auto& t : timers_)
-        if (!t.dead && t.name == key && sameTarget(t, target)) t.dead = true;
+    forTimersOf(target, [&](TimerEntry& t) {
+        if (!t.dead && t.name == key && stillOfTarget(t)) t.dead = true;
+        return false;
+    });
 }
 
 bool Scheduler::isScheduled(const std::string& key, const Node* target) const {
-    return std::any_of(timers_.begin(), timers_.end(), [&](const TimerEntry& t) {
-        return !t.dead && t.name == key && sameTarget(t, target);
-    });
+    bool found = false;
+    forTimersOf(target, [&](const TimerEntry& t) { return found = !t.dead && t.name == key && stillOfTarget(t); });
+    return found;
 }
 
 void Scheduler::unscheduleAllForTarget(const Node* target) {
     if (target == nullptr) return;
-    for (auto& t : timers_)
-        if (sameTarget(t, target)) t.dead = true;
-    for (auto& e : updates_)
-        if (sameTarget(e, target)) e.dead = true;
+    forTimersOf(target, [](TimerEntry& t) {
+        if (stillOfTarget(t)) t.dead = true;
+        return false;
+    });
+    forUpdatesOf(target, [](UpdateEntry& e) {
+        if (stillOfTarget(e)) e.dead = true;
+        return false;
+    });
 }
 
 void Scheduler::addAction(std::shared_ptr<Action> action, Node* target) {
     if (!action || target == nullptr) return;
     // One action object keeps one target's progress; running it twice would mix two.
-    const bool running = std::any_of(actions_.begin(), actions_.end(), [&](const ActionEntry& e) {
-        return !e.dead && e.action == action && !e.target.expired();
-    });
+    bool running = false;
+    byAction_.forEach(action.get(), &ActionRuns::runs, &ActionEntry::sameAction,
+                      [&](const ActionEntry& e) { return running = !e.dead && !e.target.expired(); });
     if (running) {
         log::warn("engine: an action that is already running was run again; run a clone() instead");
         return;
     }
-    ActionEntry e;
-    static_cast<Entry&>(e) = makeEntry(target);
-    if (e.dead) return;
+    auto e = std::make_unique<ActionEntry>();
+    static_cast<Entry&>(*e) = makeEntry(target);
+    if (e->dead) return;
     action->startWithTarget(target);
-    e.action = std::move(action);
+    e->action = std::move(action);
+    byTarget_.add(target, &TargetLists::actions, &ActionEntry::sameTarget, e.get());
+    byAction_.add(e->action.get(), &ActionRuns::runs, &ActionEntry::sameAction, e.get());
     actions_.push_back(std::move(e));
 }
 
 void Scheduler::removeAction(const Action* action) {
-    for (auto& e : actions_)
-        if (!e.dead && e.action.get() == action) e.dead = true;
+    byAction_.forEach(action, &ActionRuns::runs, &ActionEntry::sameAction, [](ActionEntry& e) {
+        e.dead = true;
+        return false;
+    });
 }
 
 void Scheduler::removeActionByTag(int tag, const Node* target) {
-    for (auto& e : actions_) {
-        if (!e.dead && sameTarget(e, target) && e.action->getTag() == tag) {
-            e.dead = true;
-            return;
-        }
-    }
+    forActionsOf(target, [&](ActionEntry& e) {
+        if (e.dead || !stillOfTarget(e) || e.action->getTag() != tag) return false;
+        e.dead = true;
+        return true;  // the first one only
+    });
 }
 
 void Scheduler::removeAllActionsByTag(int tag, const Node* target) {
-    for (auto& e : actions_)
-        if (!e.dead && sameTarget(e, target) && e.action->getTag() == tag) e.dead = true;
+    forActionsOf(target, [&](ActionEntry& e) {
+        if (!e.dead && stillOfTarget(e) && e.action->getTag() == tag) e.dead = true;
+        return false;
+    });
 }
 
 void Scheduler::removeAllActionsFromTarget(const Node* target) {
-    for (auto& e : actions_)
-        if (sameTarget(e, target)) e.dead = true;
+    forActionsOf(target, [](ActionEntry& e) {
+        if (stillOfTarget(e)) e.dead = true;
+        return false;
+    });
 }
 
 std::shared_ptr<Action> Scheduler::getActionByTag(int tag, const Node* target) const {
-    for (const auto& e : actions_)
-        if (!e.dead && sameTarget(e, target) && e.action->getTag() == tag) return e.action;
-    return nullptr;
+    std::shared_ptr<Action> found;
+    forActionsOf(target, [&](const ActionEntry& e) {
+        if (e.dead || !stillOfTarget(e) || e.action->getTag() != tag) return false;
+        found = e.action;
+        return true;
+    });
+    return found;
 }
 
 int Scheduler::numberOfRunningActions(const Node* target) const {
-    return static_cast<int>(std::count_if(actions_.begin(), actions_.end(), [&](const ActionEntry& e) {
-        return !e.dead && sameTarget(e, target);
-    }));
+    int count = 0;
+    forActionsOf(target, [&](const ActionEntry& e) {
+        if (!e.dead && stillOfTarget(e)) ++count;
+        return false;
+    });
+    return count;
 }
 
 size_t Scheduler::timerCount() const {
-    return static_cast<size_t>(std::count_if(timers_.begin(), timers_.end(), [](const TimerEntry& t) {
-               return !t.dead && (!t.hasTarget || !t.target.expired());
-           })) +
-           static_cast<size_t>(std::count_if(updates_.begin(), updates_.end(), [](const UpdateEntry& e) {
-               return !e.dead && !e.target.expired();
-           }));
+    const auto live = [](const auto& e) { return !e->dead && stillOfTarget(*e); };
+    return static_cast<size_t>(std::count_if(timers_.begin(), timers_.end(), live)) +
+           static_cast<size_t>(std::count_if(updates_.begin(), updates_.end(), live));
 }
 
 size_t Scheduler::actionCount() const {
-    return static_cast<size_t>(std::count_if(actions_.begin(), actions_.end(), [](const ActionEntry& e) {
-        return !e.dead && !e.target.expired();
-    }));
+    return static_cast<size_t>(std::count_if(actions_.begin(), actions_.end(),
+                                             [](const auto& e) { return !e->dead && stillOfTarget(*e); }));
 }
+
+size_t Scheduler::indexListCount() const { return byTarget_.keyCount() + byAction_.keyCount(); }
 
 }  // namespace velmora

@@ -5,11 +5,15 @@
 // whose interval passed several times in one step fires that many times. Entries belong to
 // a node and are skipped while it is not running; an entry added during a step first runs
 // on the next step; removing anything (the node itself included) during a step is safe.
+// Entries die lazily (marked, then dropped after the step); each node's entries are also
+// listed by node, so finding or ending one node's entries costs only its own.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
-#include <deque>
+#include <vector>
+
+#include "engine/entry_index.h"
 
 namespace velmora {
 
@@ -57,6 +61,9 @@ public:
     // How many entries are live (tests use it to see that removal cleans up).
     size_t timerCount() const;
     size_t actionCount() const;
+    // How many nodes and actions the indexes still list: one that is gone is listed no more
+    // once a step has dropped its entries.
+    size_t indexListCount() const;
 
 private:
     struct Entry {
@@ -65,8 +72,11 @@ private:
         bool hasTarget = false;
         bool dead = false;
     };
-    struct UpdateEntry : Entry {};
+    struct UpdateEntry : Entry {
+        ChainLinks<UpdateEntry> sameTarget;
+    };
     struct TimerEntry : Entry {
+        ChainLinks<TimerEntry> sameTarget;
         Callback fn;
         std::string name;
         double interval = 0.0;
@@ -78,17 +88,47 @@ private:
     };
     struct ActionEntry : Entry {
         std::shared_ptr<Action> action;
+        ChainLinks<ActionEntry> sameTarget;
+        ChainLinks<ActionEntry> sameAction;
     };
 
     template <class E>
-    static void compact(std::deque<E>& entries);
+    using Entries = std::vector<std::unique_ptr<E>>;
+    struct TargetLists {
+        Chain<UpdateEntry> updates;
+        Chain<TimerEntry> timers;
+        Chain<ActionEntry> actions;
+        bool empty() const { return updates.empty() && timers.empty() && actions.empty(); }
+    };
+    struct ActionRuns {
+        Chain<ActionEntry> runs;
+        bool empty() const { return runs.empty(); }
+    };
+    // One node's entries of a kind, in order, until visit returns true.
+    template <class Visit>
+    void forUpdatesOf(const Node* target, Visit visit) const {
+        byTarget_.forEach(target, &TargetLists::updates, &UpdateEntry::sameTarget, visit);
+    }
+    template <class Visit>
+    void forTimersOf(const Node* target, Visit visit) const {
+        byTarget_.forEach(target, &TargetLists::timers, &TimerEntry::sameTarget, visit);
+    }
+    template <class Visit>
+    void forActionsOf(const Node* target, Visit visit) const {
+        byTarget_.forEach(target, &TargetLists::actions, &ActionEntry::sameTarget, visit);
+    }
+
     Entry makeEntry(Node* target) const;
     void runTimer(TimerEntry& timer, float dt);
 
-    // Deques: entries added during a step do not move the ones being run.
-    std::deque<UpdateEntry> updates_;
-    std::deque<TimerEntry> timers_;
-    std::deque<ActionEntry> actions_;
+    // Declared before the entries, so they outlive them when the scheduler goes.
+    EntryIndex<TargetLists> byTarget_;  // a timer of no node is listed under null
+    EntryIndex<ActionRuns> byAction_;
+    // In running order. Each entry on the heap: the lists above point at it, and entries
+    // added during a step move none of the ones being run.
+    Entries<UpdateEntry> updates_;
+    Entries<TimerEntry> timers_;
+    Entries<ActionEntry> actions_;
     double now_ = 0.0;
     bool stepping_ = false;
 };
