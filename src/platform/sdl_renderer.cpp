@@ -343,8 +343,8 @@ void SdlRenderer::drawTriangles(const Texture* texture, const SDL_Vertex* vertic
 
 void SdlRenderer::drawNow(const Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
                           int indexCount) {
-    if (software_ && vertexCount == 4 && indexCount == 6 && isQuadIndices(indices) && drawDirect(texture, vertices)) {
-        current_.triangles += 2;
+    if (software_ && drawDirect(texture, vertices, vertexCount, indices, indexCount)) {
+        current_.triangles += indexCount / 3;
         ++current_.directQuads;
         return;
     }
@@ -576,8 +576,10 @@ SDL_Surface* SdlRenderer::directSurface() const {
     return damageWindow_ != nullptr ? SDL_GetWindowSurface(damageWindow_) : nullptr;
 }
 
-bool SdlRenderer::drawDirect(const Texture* texture, const SDL_Vertex* c) {
+bool SdlRenderer::drawDirect(const Texture* texture, const SDL_Vertex* c, int vertexCount, const int* indices,
+                             int indexCount) {
     SDL_Vertex fromCopy[4];
+    const bool quad = vertexCount == 4 && indexCount == 6 && isQuadIndices(indices);
     SDL_Surface* surface = SDL_GetRenderTarget(renderer_) == nullptr ? directSurface() : nullptr;
     if (surface == nullptr || surface->format->BytesPerPixel != 4 || SDL_MUSTLOCK(surface)) return false;
     const Uint32 outFormat = surface->format->format;
@@ -605,7 +607,7 @@ bool SdlRenderer::drawDirect(const Texture* texture, const SDL_Vertex* c) {
         // every reduced sprite would cost a 720p hub several megabytes.
         SDL_Rect src{}, dst{};
         bool opaque = false;
-        if (prescaledArea(*texture, c, src, dst, opaque) && opaque && !(dst.w == 2 * src.w && dst.h == 2 * src.h)) {
+        if (quad && prescaledArea(*texture, c, src, dst, opaque) && opaque && !(dst.w == 2 * src.w && dst.h == 2 * src.h)) {
             SDL_Texture* copy = scaled_.copyOf(texture->serial(), sdl, src, dst.w, dst.h, SDL_PIXELFORMAT_ARGB8888);
             if (copy != nullptr && SDL_LockTexture(copy, nullptr, &pixels, &pitch) == 0) {
                 SDL_UnlockTexture(copy);
@@ -632,24 +634,34 @@ bool SdlRenderer::drawDirect(const Texture* texture, const SDL_Vertex* c) {
     }
     // An opaque upright quad across the whole output covers its rows: the clear waiting
     // for the frame's first drawing leaves them be (a full-screen background).
-    const bool opaque = c[0].color.a == 0xff && (texture == nullptr || texture->isOpaque());
-    const bool upright = std::fabs(c[0].position.y - c[1].position.y) <= kStraight &&
-                         std::fabs(c[0].position.x - c[3].position.x) <= kStraight;
-    const float left = std::min(c[0].position.x, c[1].position.x) + static_cast<float>(viewport.x);
-    const float right = std::max(c[0].position.x, c[1].position.x) + static_cast<float>(viewport.x);
-    const float top = std::min(c[0].position.y, c[3].position.y) + static_cast<float>(viewport.y);
-    const float bottom = std::max(c[0].position.y, c[3].position.y) + static_cast<float>(viewport.y);
-    // Rows whose pixel centres the quad spans, within the clip.
-    const int from = std::max(clip.y, static_cast<int>(std::ceil(top - 0.5f + 1e-3f)));
-    const int to = std::min(clip.y + clip.h, static_cast<int>(std::ceil(bottom - 0.5f - 1e-3f)));
-    const bool coversRows = clearPending_ && opaque && upright && left <= 0.0f &&
-                            right >= static_cast<float>(surface->w) && clip.x == 0 && clip.w >= surface->w;
+    bool coversRows = false;
+    int from = 0, to = 0;
+    if (quad) {
+        const bool opaque = c[0].color.a == 0xff && (texture == nullptr || texture->isOpaque());
+        const bool upright = std::fabs(c[0].position.y - c[1].position.y) <= kStraight &&
+                             std::fabs(c[0].position.x - c[3].position.x) <= kStraight;
+        const float left = std::min(c[0].position.x, c[1].position.x) + static_cast<float>(viewport.x);
+        const float right = std::max(c[0].position.x, c[1].position.x) + static_cast<float>(viewport.x);
+        const float top = std::min(c[0].position.y, c[3].position.y) + static_cast<float>(viewport.y);
+        const float bottom = std::max(c[0].position.y, c[3].position.y) + static_cast<float>(viewport.y);
+        // Rows whose pixel centres the quad spans, within the clip.
+        from = std::max(clip.y, static_cast<int>(std::ceil(top - 0.5f + 1e-3f)));
+        to = std::min(clip.y + clip.h, static_cast<int>(std::ceil(bottom - 0.5f - 1e-3f)));
+        coversRows = clearPending_ && opaque && upright && left <= 0.0f && right >= static_cast<float>(surface->w) &&
+                     clip.x == 0 && clip.w >= surface->w;
+    }
     flush();  // what was queued before lies below it
     if (!coversRows) settleClear();
     SDL_RenderFlush(renderer_);
     const QuadTarget target{static_cast<uint32_t*>(surface->pixels), surface->pitch, surface->w, surface->h,
                              outFormat == SDL_PIXELFORMAT_ARGB8888};
-    if (!drawSoftQuad(target, clip, SDL_Point{viewport.x, viewport.y}, source, c)) return false;
+    const SDL_Point origin{viewport.x, viewport.y};
+    // A quad that is no parallelogram is still two triangles; other shapes (a progress
+    // bar's fan) are triangles anyway.
+    if (!(quad && drawSoftQuad(target, clip, origin, source, c))) {
+        if (coversRows) settleClear(), SDL_RenderFlush(renderer_), coversRows = false;
+        if (!drawSoftTriangles(target, clip, origin, source, c, vertexCount, indices, indexCount)) return false;
+    }
     if (coversRows && to > from) coveredRows_.emplace_back(from, to);
     batchTexture_ = nullptr;
     return true;

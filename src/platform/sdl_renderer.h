@@ -90,9 +90,11 @@ private:
     // picture (src), where the copy goes (dst) and whether it is copied rather than blended.
     bool prescaledArea(const Texture& texture, const SDL_Vertex* corners, SDL_Rect& src, SDL_Rect& dst,
                        bool& opaque) const;
-    // A quad (null texture: a plain box) drawn by our own pixel code straight into the
-    // software renderer's surface (see soft_quad.h); false when it is not one it takes.
-    bool drawDirect(const Texture* texture, const SDL_Vertex* corners);
+    // Triangles (a quad, or a fan; null texture: a plain shape) drawn by our own pixel code
+    // straight into the software renderer's surface (see soft_quad.h); false when they are
+    // not ones it takes.
+    bool drawDirect(const Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                    int indexCount);
     // The pixel format of what is drawn into, so kept copies are copied without converting.
     uint32_t outputFormat() const;
     // The clear of a frame waits for its first draw: rows that opaque copies spanning the

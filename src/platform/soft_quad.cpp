@@ -53,6 +53,17 @@ struct Painter {
     }
 };
 
+Painter painterFor(const SDL_Color& colour, const QuadPicture& source) {
+    Painter painter;
+    const bool plain = source.pixels == nullptr;
+    // A plain box's texels are its colour already.
+    if (!plain) painter.tint = pixel_rows::Tint{colour.r, colour.g, colour.b, colour.a};
+    const bool opaque = plain ? colour.a == 255 : source.opaque && colour.a == 255;
+    painter.copy = opaque && (plain || painter.tint.none());
+    painter.blend = !opaque;
+    return painter;
+}
+
 // Per-frame scratch rows, kept between quads (the renderer draws on one thread).
 std::vector<uint32_t>& texelRow(size_t size) {
     thread_local std::vector<uint32_t> row;
@@ -84,6 +95,58 @@ void centresWithin(double origin, double length, int& from, int& to) {
         from = static_cast<int>(std::floor(origin + length - 0.5)) + 1;
         to = static_cast<int>(std::floor(origin - 0.5)) + 1;
     }
+}
+
+// The texels the quad (or triangles) show, inclusive.
+struct TexelBounds {
+    int uMin = 0, uMax = 0, vMin = 0, vMax = 0;
+};
+
+// Texels along a row whose texture coordinates start at (u, v) and change by (du, dv) a
+// pixel (32.32 fixed point), into `into`.
+void gatherStepped(uint32_t* into, int count, int64_t u, int64_t v, int64_t du, int64_t dv, const QuadPicture& source,
+                   const TexelBounds& b) {
+    const auto* base = reinterpret_cast<const uint8_t*>(source.pixels);
+    const ptrdiff_t pitch = source.pitch;
+    // The texel moves in a straight line: with both ends among the shape's texels, every
+    // pixel between is too and needs no clamping.
+    auto within = [](int64_t at, int lo, int hi) {
+        const int64_t texel = at >> kFixedShift;
+        return texel >= lo && texel <= hi;
+    };
+    const int64_t last = count - 1;
+    if (within(u, b.uMin, b.uMax) && within(u + du * last, b.uMin, b.uMax) && within(v, b.vMin, b.vMax) &&
+        within(v + dv * last, b.vMin, b.vMax)) {
+        if (dv == 0) {
+            // Along one texel row (an upright triangle, a progress bar's).
+            const auto* row = reinterpret_cast<const uint32_t*>(base + (v >> kFixedShift) * pitch);
+            for (int i = 0; i < count; ++i, u += du) into[i] = row[u >> kFixedShift];
+            return;
+        }
+        for (int i = 0; i < count; ++i, u += du, v += dv)
+            into[i] = reinterpret_cast<const uint32_t*>(base + (v >> kFixedShift) * pitch)[u >> kFixedShift];
+        return;
+    }
+    for (int i = 0; i < count; ++i, u += du, v += dv) {
+        const int texelU = std::clamp(static_cast<int>(u >> kFixedShift), b.uMin, b.uMax);
+        const int texelV = std::clamp(static_cast<int>(v >> kFixedShift), b.vMin, b.vMax);
+        into[i] = reinterpret_cast<const uint32_t*>(base + texelV * pitch)[texelU];
+    }
+}
+
+// The texels texture coordinates `uv` of `count` corners reach, in a picture w x h; false
+// when they cover none.
+bool texelBoundsOf(const SDL_Vertex* corners, int count, double w, double h, int width, int height, TexelBounds& b) {
+    double u0 = corners[0].tex_coord.x * w, u1 = u0, v0 = corners[0].tex_coord.y * h, v1 = v0;
+    for (int i = 1; i < count; ++i) {
+        u0 = std::min(u0, corners[i].tex_coord.x * w), u1 = std::max(u1, corners[i].tex_coord.x * w);
+        v0 = std::min(v0, corners[i].tex_coord.y * h), v1 = std::max(v1, corners[i].tex_coord.y * h);
+    }
+    b.uMin = std::max(0, static_cast<int>(std::floor(u0 + kEdgeTexel)));
+    b.uMax = std::min(width - 1, static_cast<int>(std::ceil(u1 - kEdgeTexel)) - 1);
+    b.vMin = std::max(0, static_cast<int>(std::floor(v0 + kEdgeTexel)));
+    b.vMax = std::min(height - 1, static_cast<int>(std::ceil(v1 - kEdgeTexel)) - 1);
+    return b.uMin <= b.uMax && b.vMin <= b.vMax;
 }
 
 }  // namespace
@@ -123,23 +186,11 @@ bool drawSoftQuad(const QuadTarget& target, const SDL_Rect& clip, SDL_Point orig
     const double su = (c[1].tex_coord.x - c[0].tex_coord.x) * tw, sv = (c[1].tex_coord.y - c[0].tex_coord.y) * th;
     const double tu = (c[3].tex_coord.x - c[0].tex_coord.x) * tw, tv = (c[3].tex_coord.y - c[0].tex_coord.y) * th;
     const double u0 = c[0].tex_coord.x * tw, v0 = c[0].tex_coord.y * th;
-    int uMin = 0, uMax = 0, vMin = 0, vMax = 0;  // the texels the quad shows
-    if (!plain) {
-        const double us[4] = {c[0].tex_coord.x * tw, c[1].tex_coord.x * tw, c[2].tex_coord.x * tw, c[3].tex_coord.x * tw};
-        const double vs[4] = {c[0].tex_coord.y * th, c[1].tex_coord.y * th, c[2].tex_coord.y * th, c[3].tex_coord.y * th};
-        uMin = std::max(0, static_cast<int>(std::floor(*std::min_element(us, us + 4) + kEdgeTexel)));
-        uMax = std::min(source.width - 1, static_cast<int>(std::ceil(*std::max_element(us, us + 4) - kEdgeTexel)) - 1);
-        vMin = std::max(0, static_cast<int>(std::floor(*std::min_element(vs, vs + 4) + kEdgeTexel)));
-        vMax = std::min(source.height - 1, static_cast<int>(std::ceil(*std::max_element(vs, vs + 4) - kEdgeTexel)) - 1);
-        if (uMin > uMax || vMin > vMax) return true;
-    }
+    TexelBounds texelBounds;
+    if (!plain && !texelBoundsOf(c, 4, tw, th, source.width, source.height, texelBounds)) return true;
+    const int uMin = texelBounds.uMin, uMax = texelBounds.uMax, vMin = texelBounds.vMin, vMax = texelBounds.vMax;
 
-    Painter painter;
-    // A plain box's texels are its colour already.
-    if (!plain) painter.tint = pixel_rows::Tint{colour.r, colour.g, colour.b, colour.a};
-    const bool opaque = plain ? colour.a == 255 : source.opaque && colour.a == 255;
-    painter.copy = opaque && (plain || painter.tint.none());
-    painter.blend = !opaque;
+    Painter painter = painterFor(colour, source);
     std::vector<uint32_t>& texels = texelRow(static_cast<size_t>(right - left));
     if (plain) std::fill(texels.begin(), texels.end(), uint32_t{colour.a} << 24 | colour.r << 16 | colour.g << 8 | colour.b);
 
@@ -215,31 +266,101 @@ bool drawSoftQuad(const QuadTarget& target, const SDL_Rect& clip, SDL_Point orig
         if (x1 <= x0) continue;
         if (!plain) {
             const double s = sRow + x0 * sx, t = tRow + x0 * tx;
-            int64_t u = toFixed(u0 + s * su + t * tu), v = toFixed(v0 + s * sv + t * tv);
-            const int count = x1 - x0;
-            uint32_t* into = texels.data();
-            const auto* base = reinterpret_cast<const uint8_t*>(source.pixels);
-            const ptrdiff_t pitch = source.pitch;
-            // The texel moves in a straight line: with both ends among the quad's texels,
-            // every pixel between is too and needs no clamping.
-            auto within = [](int64_t at, int lo, int hi) {
-                const int64_t texel = at >> kFixedShift;
-                return texel >= lo && texel <= hi;
-            };
-            const int64_t last = count - 1;
-            if (within(u, uMin, uMax) && within(u + du * last, uMin, uMax) && within(v, vMin, vMax) &&
-                within(v + dv * last, vMin, vMax)) {
-                for (int i = 0; i < count; ++i, u += du, v += dv)
-                    into[i] = reinterpret_cast<const uint32_t*>(base + (v >> kFixedShift) * pitch)[u >> kFixedShift];
-            } else {
-                for (int i = 0; i < count; ++i, u += du, v += dv) {
-                    const int texelU = std::clamp(static_cast<int>(u >> kFixedShift), uMin, uMax);
-                    const int texelV = std::clamp(static_cast<int>(v >> kFixedShift), vMin, vMax);
-                    into[i] = reinterpret_cast<const uint32_t*>(base + texelV * pitch)[texelU];
-                }
-            }
+            gatherStepped(texels.data(), x1 - x0, toFixed(u0 + s * su + t * tu), toFixed(v0 + s * sv + t * tv), du, dv,
+                          source, texelBounds);
         }
         painter(rowOf(target, y) + x0, texels.data(), x1 - x0);
+    }
+    return true;
+}
+
+bool drawSoftTriangles(const QuadTarget& target, const SDL_Rect& clip, SDL_Point origin, const QuadPicture& source,
+                       const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount) {
+    if (vertexCount <= 0 || indexCount <= 0 || indexCount % 3 != 0) return false;
+    for (int i = 0; i < indexCount; ++i)
+        if (indices[i] < 0 || indices[i] >= vertexCount) return false;
+    for (int i = 1; i < vertexCount; ++i)
+        if (!sameColour(vertices[i].color, vertices[0].color)) return false;
+    const SDL_Color colour = vertices[0].color;
+    if (colour.a == 0) return true;
+    SDL_Rect area{0, 0, target.width, target.height};
+    if (!SDL_IntersectRect(&area, &clip, &area)) return true;
+    const bool plain = source.pixels == nullptr;
+    const double tw = plain ? 0.0 : source.width, th = plain ? 0.0 : source.height;
+    TexelBounds bounds;
+    if (!plain && !texelBoundsOf(vertices, vertexCount, tw, th, source.width, source.height, bounds)) return true;
+    const Painter painter = painterFor(colour, source);
+    std::vector<uint32_t>& texels = texelRow(static_cast<size_t>(area.w));
+    if (plain) std::fill(texels.begin(), texels.end(), uint32_t{colour.a} << 24 | colour.r << 16 | colour.g << 8 | colour.b);
+
+    for (int n = 0; n + 2 < indexCount; n += 3) {
+        const int corner[3] = {indices[n], indices[n + 1], indices[n + 2]};
+        const SDL_Vertex &a = vertices[corner[0]], &b = vertices[corner[1]], &c = vertices[corner[2]];
+        const double ax = b.position.x - a.position.x, ay = b.position.y - a.position.y;
+        const double bx = c.position.x - a.position.x, by = c.position.y - a.position.y;
+        const double det = ax * by - ay * bx;
+        if (std::fabs(det) < 1e-9) continue;  // no area
+        const double winding = det > 0 ? 1.0 : -1.0;
+        // Each edge as the line through its corners taken in index order, so triangles that
+        // share an edge see the very same line; a pixel centre exactly on it belongs to the
+        // one triangle on the line's positive side.
+        struct Edge {
+            double startX, startY, dx, dy, side;  // side: +1 or -1, whichever makes inside positive
+            bool takesTies;
+        };
+        Edge edges[3];
+        for (int e = 0; e < 3; ++e) {
+            int from = corner[e], to = corner[(e + 1) % 3];
+            double side = winding;
+            if (from > to) std::swap(from, to), side = -side;
+            const SDL_FPoint p = vertices[from].position, q = vertices[to].position;
+            edges[e] = Edge{origin.x + static_cast<double>(p.x), origin.y + static_cast<double>(p.y),
+                            static_cast<double>(q.x) - p.x, static_cast<double>(q.y) - p.y, side, side > 0};
+        }
+        const float minY = std::min({a.position.y, b.position.y, c.position.y});
+        const float maxY = std::max({a.position.y, b.position.y, c.position.y});
+        const float minX = std::min({a.position.x, b.position.x, c.position.x});
+        const float maxX = std::max({a.position.x, b.position.x, c.position.x});
+        const int top = std::max(area.y, static_cast<int>(std::floor(origin.y + minY)));
+        const int bottom = std::min(area.y + area.h, static_cast<int>(std::ceil(origin.y + maxY)));
+        const int left = std::max(area.x, static_cast<int>(std::floor(origin.x + minX)));
+        const int right = std::min(area.x + area.w, static_cast<int>(std::ceil(origin.x + maxX)));
+        if (top >= bottom || left >= right) continue;
+        // Texture coordinates across the triangle: p = a + s (b - a) + t (c - a).
+        const double su = (b.tex_coord.x - a.tex_coord.x) * tw, sv = (b.tex_coord.y - a.tex_coord.y) * th;
+        const double tu = (c.tex_coord.x - a.tex_coord.x) * tw, tv = (c.tex_coord.y - a.tex_coord.y) * th;
+        const double sx = by / det, tx = -ay / det;
+        const int64_t du = toFixed(sx * su + tx * tu), dv = toFixed(sx * sv + tx * tv);
+        const double ox = origin.x + static_cast<double>(a.position.x), oy = origin.y + static_cast<double>(a.position.y);
+        for (int y = top; y < bottom; ++y) {
+            int x0 = left, x1 = right;
+            const double cy = y + 0.5;
+            for (const Edge& e : edges) {
+                // side * cross(edge, centre - start) along the row: value + x * slope.
+                const double value = e.side * (e.dx * (cy - e.startY) - e.dy * (0.5 - e.startX));
+                const double slope = -e.side * e.dy;
+                if (slope == 0.0) {
+                    if (value < 0.0 || (value == 0.0 && !e.takesTies)) x1 = x0;
+                    continue;
+                }
+                const double at = -value / slope;  // where the row meets the edge
+                if (slope > 0) {
+                    const int from = static_cast<int>(e.takesTies ? ceilToInt(at) : floorToInt(at) + 1);
+                    x0 = std::max(x0, from);
+                } else {
+                    const int to = static_cast<int>(e.takesTies ? floorToInt(at) + 1 : ceilToInt(at));
+                    x1 = std::min(x1, to);
+                }
+            }
+            if (x1 <= x0) continue;
+            if (!plain) {
+                const double px = x0 + 0.5 - ox, py = cy - oy;
+                const double s = (px * by - py * bx) / det, t = (ax * py - ay * px) / det;
+                const double u0 = a.tex_coord.x * tw + s * su + t * tu, v0 = a.tex_coord.y * th + s * sv + t * tv;
+                gatherStepped(texels.data(), x1 - x0, toFixed(u0), toFixed(v0), du, dv, source, bounds);
+            }
+            painter(rowOf(target, y) + x0, texels.data(), x1 - x0);
+        }
     }
     return true;
 }

@@ -37,6 +37,13 @@ struct QuadPicture {
 bool drawSoftQuad(const QuadTarget& target, const SDL_Rect& clip, SDL_Point origin, const QuadPicture& source,
                   const SDL_Vertex* corners);
 
+// Triangles (three indices into vertices each) of one colour, such as the fan a progress
+// bar or dial is drawn with: the same pixels and texels as a quad's. Where two triangles
+// share an edge each pixel on it is painted once. False, with nothing drawn, when the
+// indices or colours do not do.
+bool drawSoftTriangles(const QuadTarget& target, const SDL_Rect& clip, SDL_Point origin, const QuadPicture& source,
+                       const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount);
+
 // The part `area` of the picture scaled to fill the whole target, each pixel the texel a
 // quad of the target's size drawn at a whole pixel would show, copied as it is (alpha kept):
 // a copy kept at a size the picture is drawn at again and again.

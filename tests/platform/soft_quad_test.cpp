@@ -139,6 +139,39 @@ TEST(PixelRows, BlendingMatchesTheArithmeticForEveryAlphaAndRowLength) {
     }
 }
 
+TEST(SoftTriangles, AFanPaintsEachPixelOnceAndShowsWhatTheQuadWould) {
+    // A 12 x 8 picture on a box split into four triangles, two of them sharing the
+    // upright edge x = 8.5 that runs through a column of pixel centres.
+    const Picture picture(12, 8);
+    const auto quad = box(2, 1, 12, 8);
+    Frame asQuad(20, 12);
+    ASSERT_TRUE(drawSoftQuad(asQuad.target(), kWhole, {0, 0}, picture.source(), quad.data()));
+    std::vector<SDL_Vertex> fan = quad;  // corners 0-3, then the top and bottom of the split
+    fan.push_back(SDL_Vertex{{8.5f, 1}, {255, 255, 255, 255}, {6.5f / 12, 0}});
+    fan.push_back(SDL_Vertex{{8.5f, 9}, {255, 255, 255, 255}, {6.5f / 12, 1}});
+    const std::vector<int> indices{0, 4, 5, 0, 5, 3, 4, 1, 2, 4, 2, 5};
+    Frame asFan(20, 12);
+    ASSERT_TRUE(drawSoftTriangles(asFan.target(), kWhole, {0, 0}, picture.source(), fan.data(), 6, indices.data(), 12));
+    EXPECT_EQ(asFan.pixels, asQuad.pixels);
+    // Half-transparent white over black: a pixel painted twice would come out brighter.
+    for (auto& v : fan) v.color = {255, 255, 255, 128};
+    Frame faded(20, 12);
+    std::fill(faded.pixels.begin(), faded.pixels.end(), 0xff000000u);
+    ASSERT_TRUE(drawSoftTriangles(faded.target(), kWhole, {0, 0}, QuadPicture{}, fan.data(), 6, indices.data(), 12));
+    int painted = 0;
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 20; ++x) {
+            const uint32_t p = faded.at(x, y);
+            const bool inside = x >= 2 && x < 14 && y >= 1 && y < 9;
+            EXPECT_EQ(p, inside ? expectedBlend(0x80ffffffu, 0xff000000u) : 0xff000000u) << x << "," << y;
+            painted += inside;
+        }
+    EXPECT_EQ(painted, 96);
+    // Out-of-range indices and mixed colours are the caller's to draw.
+    const std::vector<int> bad{0, 1, 9};
+    EXPECT_FALSE(drawSoftTriangles(faded.target(), kWhole, {0, 0}, QuadPicture{}, fan.data(), 6, bad.data(), 3));
+}
+
 TEST(SoftQuad, TheQuadsColourTintsAndFadesThePicture) {
     // One opaque texel, drawn at half opacity in half red over a white frame.
     const std::vector<uint32_t> texel{0xff80c0ffu};
