@@ -21,9 +21,6 @@ constexpr double kEdgeTexel = 1e-3;
 constexpr double kTie = 1e-6;
 constexpr int kFixedShift = 32;  // texel coordinates stepped as 32.32 fixed point
 constexpr double kFixedOne = 4294967296.0;
-// Rows of at least this many pixels ask for their next texel row ahead; shorter ones (a
-// small part redrawn) would spend more on asking than on waiting.
-constexpr int kPrefetchedRow = 256;
 // A copied picture covering this many pixels (a background) is written around the cache.
 constexpr long long kStreamedPixels = 1 << 19;
 
@@ -219,6 +216,7 @@ bool drawSoftQuad(const QuadTarget& target, const SDL_Rect& clip, SDL_Point orig
         for (int y = y0; y < y1; ++y) {
             if (straight) {
                 const int v = std::clamp(static_cast<int>(floorToInt(v0 + (y + 0.5 - oy) / by * tv - kTie)), vMin, vMax);
+                if (!painter.streamed && v < vMax) pixel_rows::prefetchTexels(texelsOf(source, v + 1), kind);
                 painter(rowOf(target, y) + x0, texelsOf(source, v) + kind.first, count);
                 continue;
             }
@@ -230,8 +228,7 @@ bool drawSoftQuad(const QuadTarget& target, const SDL_Rect& clip, SDL_Point orig
                     // The next texel row a later pixel row shows is asked of memory now, so
                     // gathering it does not wait for each of its lines in turn.
                     const int next = std::clamp(static_cast<int>(floorToInt(v0 + (y + 1.5 - oy) / by * tv - kTie)), vMin, vMax);
-                    if (next != v && y + 1 < y1 && !painter.streamed && count >= kPrefetchedRow)
-                        pixel_rows::prefetchTexels(texelsOf(source, next), kind);
+                    if (next != v && y + 1 < y1 && !painter.streamed) pixel_rows::prefetchTexels(texelsOf(source, next), kind);
                 }
             }
             painter(rowOf(target, y) + x0, texels.data(), count);
