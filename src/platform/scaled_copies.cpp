@@ -89,9 +89,11 @@ SDL_Texture* ScaledCopies::makeOwn(SDL_Texture* picture, const SDL_Rect& source,
 
 SDL_Texture* ScaledCopies::make(SDL_Texture* picture, const SDL_Rect& source, int width, int height,
                                 uint32_t format) {
-    // The software renderer's own pictures are scaled by our own code, so a copy shows the
-    // texels drawing the picture scaled would; any other by SDL.
-    if (SDL_Texture* own = makeOwn(picture, source, width, height)) return own;
+    // A copy our own drawing reads (ARGB) of the software renderer's own pictures is scaled
+    // by our own code, so it shows the texels drawing the picture scaled would; any other
+    // (one SDL copies in the output's format, another renderer's picture) by SDL.
+    if (format == SDL_PIXELFORMAT_ARGB8888)
+        if (SDL_Texture* own = makeOwn(picture, source, width, height)) return own;
     SDL_Texture* copy = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width, height);
     if (copy == nullptr) return nullptr;
     // Scaled by the very copy a frame would have made, so the pixels are the same; what the

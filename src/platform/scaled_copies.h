@@ -6,10 +6,9 @@
 // what a frame shows never depends on the frames before it (a replay draws the same
 // pictures as the window did). A picture keeps copies of a few sizes (one whose size is
 // animated replaces the one drawn longest ago), and a copy goes once it was not drawn for
-// a while. The software renderer's own pictures (streaming, ARGB) are scaled by our own
-// code into copies of the same kind, with the texels drawing them scaled would show; any
-// other is scaled by SDL into a copy in the format asked for. Main thread only, software
-// renderer.
+// a while. An ARGB copy of one of the software renderer's own pictures (streaming, ARGB) is
+// scaled by our own code, with the texels drawing it scaled would show; any other copy is
+// scaled by SDL, in the format asked for. Main thread only, software renderer.
 #include <SDL2/SDL_rect.h>
 #include <SDL2/SDL_render.h>
 

@@ -53,6 +53,9 @@ struct Painter {
     }
 };
 
+// A plain shape's colour as the texel every one of its pixels shows.
+uint32_t plainTexel(const SDL_Color& c) { return uint32_t{c.a} << 24 | uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b; }
+
 Painter painterFor(const SDL_Color& colour, const QuadPicture& source) {
     Painter painter;
     const bool plain = source.pixels == nullptr;
@@ -192,7 +195,7 @@ bool drawSoftQuad(const QuadTarget& target, const SDL_Rect& clip, SDL_Point orig
 
     Painter painter = painterFor(colour, source);
     std::vector<uint32_t>& texels = texelRow(static_cast<size_t>(right - left));
-    if (plain) std::fill(texels.begin(), texels.end(), uint32_t{colour.a} << 24 | colour.r << 16 | colour.g << 8 | colour.b);
+    if (plain) std::fill_n(texels.begin(), right - left, plainTexel(colour));
 
     if (std::fabs(ay) < kUpright && std::fabs(bx) < kUpright && std::fabs(sv) < kUpright && std::fabs(tu) < kUpright) {
         // Upright, and so is the part of the picture: each column shows one texel column
@@ -292,7 +295,7 @@ bool drawSoftTriangles(const QuadTarget& target, const SDL_Rect& clip, SDL_Point
     if (!plain && !texelBoundsOf(vertices, vertexCount, tw, th, source.width, source.height, bounds)) return true;
     const Painter painter = painterFor(colour, source);
     std::vector<uint32_t>& texels = texelRow(static_cast<size_t>(area.w));
-    if (plain) std::fill(texels.begin(), texels.end(), uint32_t{colour.a} << 24 | colour.r << 16 | colour.g << 8 | colour.b);
+    if (plain) std::fill_n(texels.begin(), area.w, plainTexel(colour));
 
     for (int n = 0; n + 2 < indexCount; n += 3) {
         const int corner[3] = {indices[n], indices[n + 1], indices[n + 2]};

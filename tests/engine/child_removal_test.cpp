@@ -16,12 +16,7 @@ namespace velmora {
 namespace {
 
 using testing::EngineTest;
-
-std::vector<int> tagsOf(const Node& parent) {
-    std::vector<int> tags;
-    for (const auto& c : parent.getChildren()) tags.push_back(c->getTag());
-    return tags;
-}
+using testing::tagsOf;
 
 // What the child list must be: (z, arrival) order, an arrival per add or z change.
 class ChildModel {

@@ -25,6 +25,13 @@ namespace velmora::testing {
 
 inline constexpr float kFrame = 1.0f / 60.0f;
 
+// The tags of a node's children in child order.
+inline std::vector<int> tagsOf(const Node& parent) {
+    std::vector<int> tags;
+    for (const auto& c : parent.getChildren()) tags.push_back(c->getTag());
+    return tags;
+}
+
 // A folder of its own per test, removed afterwards; it is the resource root meanwhile.
 class ResourceFolder {
 public:

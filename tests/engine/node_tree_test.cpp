@@ -10,12 +10,7 @@ namespace velmora {
 namespace {
 
 using testing::EngineTest;
-
-std::vector<int> tagsOf(const Node& parent) {
-    std::vector<int> tags;
-    for (const auto& c : parent.getChildren()) tags.push_back(c->getTag());
-    return tags;
-}
+using testing::tagsOf;
 
 TEST(ChildOrder, ChildrenSortByZThenArrival) {
     auto parent = Node::create();
