@@ -149,6 +149,12 @@ void prefetchTexels(const uint32_t* row, const Columns& columns) {
     for (int i = from; i <= to; i += kLine) __builtin_prefetch(row + i);
 }
 
+void prefetchPixels(const uint32_t* row, int count) {
+    constexpr int kLine = 64 / sizeof(uint32_t);
+    for (int i = 0; i < count; i += kLine) __builtin_prefetch(row + i, 1);
+    if (count > 0) __builtin_prefetch(row + count - 1, 1);
+}
+
 void copyRow(uint32_t* out, const uint32_t* texels, int count, bool streaming) {
     int i = 0;
 #if defined(__SSE2__)

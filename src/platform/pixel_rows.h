@@ -30,6 +30,8 @@ void gatherRow(uint32_t* out, const uint32_t* row, const Columns& columns);
 
 // Asks for the texels a gather of this row will read, ahead of it.
 void prefetchTexels(const uint32_t* row, const Columns& columns);
+// Asks memory for the pixels [row, row + count) a later row is painted over.
+void prefetchPixels(const uint32_t* row, int count);
 
 // out[i] = texels[i] at full alpha. Streaming writes around the cache: for rows of a
 // whole-screen picture, which nothing reads back this frame; finishStreaming() after them.

@@ -23,6 +23,8 @@ constexpr int kFixedShift = 32;  // texel coordinates stepped as 32.32 fixed poi
 constexpr double kFixedOne = 4294967296.0;
 // A copied picture covering this many pixels (a background) is written around the cache.
 constexpr long long kStreamedPixels = 1 << 19;
+// A turned quad asks for the texels this many rows ahead of the row it paints.
+constexpr int kRowsAhead = 2;
 
 bool sameColour(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
@@ -45,6 +47,9 @@ struct Painter {
     bool copy = false;    // opaque texels at full alpha, untinted
     bool streamed = false;
     bool blend = true;
+
+    // Whether painting reads the pixels it paints over.
+    bool readsPixels() const { return !copy; }
 
     void operator()(uint32_t* out, const uint32_t* texels, int count) const {
         if (copy) pixel_rows::copyRow(out, texels, count, streamed);
@@ -80,6 +85,12 @@ std::vector<int>& columnTable(size_t size) {
     return columns;
 }
 
+std::vector<uint32_t>& compactTexels(size_t size) {
+    thread_local std::vector<uint32_t> texels;
+    if (texels.size() < size) texels.resize(size);
+    return texels;
+}
+
 uint32_t* rowOf(const QuadTarget& target, int y) {
     return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(target.pixels) + static_cast<ptrdiff_t>(y) * target.pitch);
 }
@@ -104,6 +115,18 @@ void centresWithin(double origin, double length, int& from, int& to) {
 struct TexelBounds {
     int uMin = 0, uMax = 0, vMin = 0, vMax = 0;
 };
+
+// Asks memory for the texels a row stepped as gatherStepped steps it shows, a few pixels apart.
+void prefetchStepped(int count, int64_t u, int64_t v, int64_t du, int64_t dv, const QuadPicture& source,
+                     const TexelBounds& b) {
+    constexpr int kApart = 4;
+    const auto* base = reinterpret_cast<const uint8_t*>(source.pixels);
+    for (int i = 0; i < count; i += kApart, u += du * kApart, v += dv * kApart) {
+        const int texelU = std::clamp(static_cast<int>(u >> kFixedShift), b.uMin, b.uMax);
+        const int texelV = std::clamp(static_cast<int>(v >> kFixedShift), b.vMin, b.vMax);
+        __builtin_prefetch(base + texelV * source.pitch + texelU * 4);
+    }
+}
 
 // Texels along a row whose texture coordinates start at (u, v) and change by (du, dv) a
 // pixel (32.32 fixed point), into `into`.
@@ -216,10 +239,12 @@ bool drawSoftQuad(const QuadTarget& target, const SDL_Rect& clip, SDL_Point orig
         // At its own size the texels are painted straight from the picture's rows.
         const bool straight = !plain && kind.kind == pixel_rows::Columns::Kind::Same;
         int gathered = -1;
+        const int ahead = tv / by > 0 ? 1 : -1;  // the texel row the rows below show next
         for (int y = y0; y < y1; ++y) {
             if (straight) {
                 const int v = std::clamp(static_cast<int>(floorToInt(v0 + (y + 0.5 - oy) / by * tv - kTie)), vMin, vMax);
-                if (!painter.streamed && v < vMax) pixel_rows::prefetchTexels(texelsOf(source, v + 1), kind);
+                if (v + ahead >= vMin && v + ahead <= vMax) pixel_rows::prefetchTexels(texelsOf(source, v + ahead), kind);
+                if (painter.readsPixels() && y + 1 < y1) pixel_rows::prefetchPixels(rowOf(target, y + 1) + x0, count);
                 painter(rowOf(target, y) + x0, texelsOf(source, v) + kind.first, count);
                 continue;
             }
@@ -230,10 +255,12 @@ bool drawSoftQuad(const QuadTarget& target, const SDL_Rect& clip, SDL_Point orig
                     gathered = v;
                     // The next texel row a later pixel row shows is asked of memory now, so
                     // gathering it does not wait for each of its lines in turn.
-                    const int next = std::clamp(static_cast<int>(floorToInt(v0 + (y + 1.5 - oy) / by * tv - kTie)), vMin, vMax);
-                    if (next != v && y + 1 < y1 && !painter.streamed) pixel_rows::prefetchTexels(texelsOf(source, next), kind);
+                    const int following = std::clamp(static_cast<int>(floorToInt(v0 + (y + 1.5 - oy) / by * tv - kTie)), vMin, vMax);
+                    const int next = following != v ? following : v + ahead;
+                    if (next >= vMin && next <= vMax) pixel_rows::prefetchTexels(texelsOf(source, next), kind);
                 }
             }
+            if (painter.readsPixels() && y + 1 < y1) pixel_rows::prefetchPixels(rowOf(target, y + 1) + x0, count);
             painter(rowOf(target, y) + x0, texels.data(), count);
         }
         if (painter.streamed) pixel_rows::finishStreaming();
@@ -241,6 +268,21 @@ bool drawSoftQuad(const QuadTarget& target, const SDL_Rect& clip, SDL_Point orig
     }
 
     // Turned: along each row s and t change by sx and tx a pixel, the texel by du and dv.
+    // A row of pixels crosses many texel rows, each a page of a wide sheet apart: the texels
+    // of a picture covering at least as many pixels are first copied out close together.
+    QuadPicture picture = source;
+    TexelBounds bounds = texelBounds;
+    double uStart = u0, vStart = v0;
+    const long long texelCount = static_cast<long long>(uMax - uMin + 1) * (vMax - vMin + 1);
+    if (!plain && static_cast<double>(texelCount) <= std::fabs(det)) {
+        const int w = uMax - uMin + 1, h = vMax - vMin + 1;
+        std::vector<uint32_t>& compact = compactTexels(static_cast<size_t>(texelCount));
+        for (int v = 0; v < h; ++v)
+            std::memcpy(compact.data() + static_cast<size_t>(v) * w, texelsOf(source, vMin + v) + uMin, sizeof(uint32_t) * w);
+        picture = QuadPicture{compact.data(), w * static_cast<int>(sizeof(uint32_t)), w, h, source.opaque};
+        bounds = TexelBounds{0, w - 1, 0, h - 1};
+        uStart -= uMin, vStart -= vMin;
+    }
     const double sx = by / det, tx = -ay / det;
     const int64_t du = toFixed(sx * su + tx * tu), dv = toFixed(sx * sv + tx * tv);
     // The columns of a row where a linear function a + x * k lies in [0, 1), k's inverse known.
@@ -270,9 +312,16 @@ bool drawSoftQuad(const QuadTarget& target, const SDL_Rect& clip, SDL_Point orig
         if (x1 <= x0) continue;
         if (!plain) {
             const double s = sRow + x0 * sx, t = tRow + x0 * tx;
-            gatherStepped(texels.data(), x1 - x0, toFixed(u0 + s * su + t * tu), toFixed(v0 + s * sv + t * tv), du, dv,
-                          source, texelBounds);
+            gatherStepped(texels.data(), x1 - x0, toFixed(uStart + s * su + t * tu), toFixed(vStart + s * sv + t * tv), du,
+                          dv, picture, bounds);
+            // The texels a row further down shows, about where this row's were, are asked for now.
+            if (y + kRowsAhead < bottom) {
+                const double sAhead = s + kRowsAhead * sy, tAhead = t + kRowsAhead * ty;
+                prefetchStepped(x1 - x0, toFixed(uStart + sAhead * su + tAhead * tu),
+                                toFixed(vStart + sAhead * sv + tAhead * tv), du, dv, picture, bounds);
+            }
         }
+        if (painter.readsPixels() && y + 1 < bottom) pixel_rows::prefetchPixels(rowOf(target, y + 1) + x0, x1 - x0);
         painter(rowOf(target, y) + x0, texels.data(), x1 - x0);
     }
     return true;

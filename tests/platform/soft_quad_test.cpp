@@ -62,6 +62,9 @@ TEST(SoftQuad, EachCoveredPixelShowsTheTexelUnderItsCentre) {
         {"off the pixel grid: centres decide", box(0.6f, 0, 4, 2), {{0, 0, -1, -1}, {1, 0, 0, 0}, {4, 0, 3, 0}, {5, 0, -1, -1}}},
         {"a quarter turn clockwise", box(1, 1, 4, 2, 90), {{2, 0, 0, 1}, {3, 0, 0, 0}, {2, 3, 3, 1}, {3, 3, 3, 0}, {1, 1, -1, -1}, {4, 1, -1, -1}}},
         {"a part of the picture", box(0, 0, 4, 4, 0, 0.25f, 0, 0.75f, 1), {{0, 0, 1, 0}, {1, 0, 1, 0}, {2, 3, 2, 1}, {3, 3, 2, 1}}},
+        // Enlarged and turned: its texels are copied out of the picture before they are stepped.
+        {"a part of the picture, a quarter turn", box(0, 0, 4, 4, 90, 0.25f, 0, 0.75f, 1),
+         {{0, 0, 1, 1}, {3, 0, 1, 0}, {0, 3, 2, 1}, {3, 3, 2, 0}, {4, 0, -1, -1}}},
     };
     for (const Case& c : cases) {
         Frame frame(10, 6);
