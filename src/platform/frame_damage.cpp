@@ -26,6 +26,20 @@ SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
 
 long long area(const SDL_Rect& r) { return static_cast<long long>(r.w) * r.h; }
 
+// What of `box` is left once `hidden` covers part of it, where that is one rectangle
+// (`hidden` spans it across or down); the box as it is otherwise, empty when wholly hidden.
+SDL_Rect uncovered(SDL_Rect box, const SDL_Rect& hidden) {
+    const int right = box.x + box.w, bottom = box.y + box.h;
+    const int hiddenRight = hidden.x + hidden.w, hiddenBottom = hidden.y + hidden.h;
+    const bool across = hidden.x <= box.x && hiddenRight >= right, down = hidden.y <= box.y && hiddenBottom >= bottom;
+    if (across && down) return SDL_Rect{box.x, box.y, 0, 0};
+    if (across && hidden.y <= box.y && hiddenBottom > box.y) box.y = hiddenBottom, box.h = bottom - hiddenBottom;
+    else if (across && hidden.y < bottom && hiddenBottom >= bottom) box.h = hidden.y - box.y;
+    else if (down && hidden.x <= box.x && hiddenRight > box.x) box.x = hiddenRight, box.w = right - hiddenRight;
+    else if (down && hidden.x < right && hiddenRight >= right) box.w = hidden.x - box.x;
+    return box;
+}
+
 }  // namespace
 
 void FrameDamage::begin(int width, int height) {
@@ -66,7 +80,7 @@ bool FrameDamage::sameCall(const Call& now, const Call& before) const {
                        sizeof(int) * static_cast<size_t>(now.indexCount)) == 0;
 }
 
-bool FrameDamage::damage(std::vector<SDL_Rect>& rects) const {
+bool FrameDamage::damage(std::vector<SDL_Rect>& rects, const OpaqueCover& cover) const {
     rects.clear();
     if (!previousValid_ || width_ != previousWidth_ || height_ != previousHeight_ || width_ <= 0 || height_ <= 0)
         return false;
@@ -91,10 +105,40 @@ bool FrameDamage::damage(std::vector<SDL_Rect>& rects) const {
         rects.push_back(inside);
     };
     const size_t common = std::min(calls_.size(), previousCalls_.size());
+    std::vector<bool> changed(common);
+    size_t firstChanged = common;
+    SDL_Rect changedArea{0, 0, 0, 0};
     for (size_t i = 0; i < common; ++i) {
-        if (sameCall(calls_[i], previousCalls_[i])) continue;
-        addBox(calls_[i].box);
-        addBox(previousCalls_[i].box);
+        changed[i] = !sameCall(calls_[i], previousCalls_[i]);
+        if (!changed[i]) continue;
+        firstChanged = std::min(firstChanged, i);
+        changedArea = area(changedArea) == 0 ? unite(calls_[i].box, previousCalls_[i].box)
+                                             : unite(changedArea, unite(calls_[i].box, previousCalls_[i].box));
+    }
+    // The opaque parts of unchanged calls drawn after a change and reaching into it.
+    struct Hiding {
+        size_t index;
+        SDL_Rect rect;
+    };
+    std::vector<Hiding> hiding;
+    if (cover)
+        for (size_t j = firstChanged + 1; j < common; ++j) {
+            SDL_Rect rect;
+            if (!changed[j] && SDL_HasIntersection(&calls_[j].box, &changedArea) && cover(calls_[j], rect))
+                hiding.push_back(Hiding{j, rect});
+        }
+    auto visiblePart = [&](SDL_Rect box, size_t index) {
+        // Each cut may let another span what is left: a few rounds settle it.
+        for (int round = 0; round < 3 && box.w > 0 && box.h > 0; ++round)
+            for (const Hiding& h : hiding)
+                if (h.index > index) box = uncovered(box, h.rect);
+        return box;
+    };
+    for (size_t i = 0; i < common; ++i) {
+        if (!changed[i]) continue;
+        const SDL_Rect now = visiblePart(calls_[i].box, i), before = visiblePart(previousCalls_[i].box, i);
+        if (now.w > 0 && now.h > 0) addBox(now);
+        if (before.w > 0 && before.h > 0) addBox(before);
     }
     for (size_t i = common; i < calls_.size(); ++i) addBox(calls_[i].box);
     for (size_t i = common; i < previousCalls_.size(); ++i) addBox(previousCalls_[i].box);

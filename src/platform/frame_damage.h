@@ -8,6 +8,7 @@
 #include <SDL2/SDL_render.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace velmora {
@@ -31,9 +32,14 @@ public:
     // A new frame of this size; the last frame's calls stay for comparing.
     void begin(int width, int height);
     void add(const Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount);
+    // Where a call surely paints opaque pixels (its box's coordinates), or false.
+    using OpaqueCover = std::function<bool(const Call&, SDL_Rect&)>;
+
     // The rectangles to redraw, or false when the frame must be drawn whole (the first
-    // frame, another size, too much changed, or forgetWhatWasShown since).
-    bool damage(std::vector<SDL_Rect>& rects) const;
+    // frame, another size, too much changed, or forgetWhatWasShown since). With `cover`,
+    // what a change leaves under the opaque part of a later call that did not change, in
+    // this frame and the last alike, is no damage: it cannot show.
+    bool damage(std::vector<SDL_Rect>& rects, const OpaqueCover& cover = {}) const;
     // The frame just drawn is what the screen shows now.
     void shown();
     // What is on screen is unknown (exposed, resized, a screenshot's own frame...).

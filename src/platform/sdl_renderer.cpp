@@ -66,6 +66,7 @@ void SdlRenderer::detachTextures() {
 
 void SdlRenderer::forget(Texture* texture) {
     scaled_.forget(texture->serial());
+    interiors_.forget(texture->serial());
     dropPending(*texture);
     textures_.erase(texture);
 }
@@ -137,6 +138,7 @@ void SdlRenderer::startDecoding(const Texture& texture, const std::vector<SDL_Re
 
 void SdlRenderer::releasePixels(Texture& texture) {
     scaled_.forget(texture.serial());
+    interiors_.forget(texture.serial());
     dropPending(texture);
     if (texture.sdl_ != nullptr) SDL_DestroyTexture(texture.sdl_);
     texture.sdl_ = nullptr;
@@ -278,6 +280,7 @@ bool SdlRenderer::updateTexture(Texture& texture, const SDL_Rect& area, SDL_Surf
     if (pixels->format->format != SDL_PIXELFORMAT_ARGB8888 || pixels->w != area.w || pixels->h != area.h) return false;
     flush();  // triangles already queued may show the part as it was
     scaled_.forget(texture.serial());  // a kept copy would show it as it was too
+    interiors_.forget(texture.serial());
     return SDL_UpdateTexture(texture.sdl_, &area, pixels->pixels, pixels->pitch) == 0;
 }
 
@@ -716,7 +719,9 @@ void SdlRenderer::endFrame() {
 bool SdlRenderer::drawRecorded(bool mayBePartial) {
     recording_ = false;
     const bool sameArea = hasViewport_ == shownHadViewport_ && (!hasViewport_ || SDL_RectEquals(&viewport_, &shownViewport_));
-    const bool partial = mayBePartial && sameArea && !viewportMixed_ && !outputDamaged() && frame_.damage(damageRects_);
+    const auto cover = [this](const FrameDamage::Call& call, SDL_Rect& rect) { return opaqueCover(call, rect); };
+    const bool partial =
+        mayBePartial && sameArea && !viewportMixed_ && !outputDamaged() && frame_.damage(damageRects_, cover);
     const int triangles = current_.triangles;
     SDL_RenderSetViewport(renderer_, nullptr);
     if (!partial) {
@@ -739,12 +744,19 @@ bool SdlRenderer::drawRecorded(bool mayBePartial) {
         flush();
         current_.redrawnPixels = static_cast<long long>(outputWidth()) * outputHeight();
     } else {
+        // A first call painting opaque pixels over a whole rectangle (the background) leaves
+        // nothing of the clear to see there.
+        SDL_Rect firstCover{0, 0, 0, 0};
+        if (!frame_.calls().empty() && !opaqueCover(frame_.calls().front(), firstCover)) firstCover = SDL_Rect{0, 0, 0, 0};
         for (const SDL_Rect& rect : damageRects_) {
             SDL_RenderSetClipRect(renderer_, &rect);
             // The frame's background, then whatever reaches into the rectangle, in order.
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
-            SDL_RenderFillRect(renderer_, &rect);
+            SDL_Rect coveredPart{};
+            if (!SDL_IntersectRect(&rect, &firstCover, &coveredPart) || !SDL_RectEquals(&coveredPart, &rect)) {
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
+                SDL_RenderFillRect(renderer_, &rect);
+            }
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
             for (const FrameDamage::Call& c : frame_.calls())
                 if (SDL_HasIntersection(&c.box, &rect))
@@ -765,12 +777,47 @@ bool SdlRenderer::drawRecorded(bool mayBePartial) {
     return partial;
 }
 
+bool SdlRenderer::opaqueCover(const FrameDamage::Call& call, SDL_Rect& cover) {
+    if (call.vertexCount != 4 || call.indexCount != 6 || !isQuadIndices(frame_.indices(call))) return false;
+    const SDL_Vertex* c = frame_.vertices(call);
+    if (call.texture == nullptr) return quadCover(c, nullptr, 0, 0, cover);
+    const Texture& texture = *call.texture;
+    const int w = texture.width(), h = texture.height();
+    const int u0 = static_cast<int>(std::floor(std::min(c[0].tex_coord.x, c[2].tex_coord.x) * w));
+    const int u1 = static_cast<int>(std::ceil(std::max(c[0].tex_coord.x, c[2].tex_coord.x) * w));
+    const int v0 = static_cast<int>(std::floor(std::min(c[0].tex_coord.y, c[2].tex_coord.y) * h));
+    const int v1 = static_cast<int>(std::ceil(std::max(c[0].tex_coord.y, c[2].tex_coord.y) * h));
+    SDL_Rect part{std::max(0, u0), std::max(0, v0), std::min(w, u1) - std::max(0, u0), std::min(h, v1) - std::max(0, v0)};
+    if (part.w <= 0 || part.h <= 0) return false;
+    bool found = false;
+    if (const SDL_Rect* known = interiors_.find(texture.serial(), part, found))
+        return found && quadCover(c, known, w, h, cover);
+    // Only texels decoded (and drawn) are read: decoding other parts may still go on.
+    SDL_Texture* sdl = texture.sdlTexture();
+    Uint32 format = 0;
+    int access = 0;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (sdl == nullptr || (texture.onDemand_ && !texture.covers(&part)) || SDL_QueryTexture(sdl, &format, &access, nullptr, nullptr) != 0 ||
+        format != SDL_PIXELFORMAT_ARGB8888 || access != SDL_TEXTUREACCESS_STREAMING ||
+        SDL_LockTexture(sdl, nullptr, &pixels, &pitch) != 0)
+        return false;
+    SDL_UnlockTexture(sdl);
+    SDL_Rect inner{};
+    found = opaqueInterior(static_cast<const uint32_t*>(pixels), pitch, part, inner);
+    interiors_.keep(texture.serial(), part, found, inner);
+    return found && quadCover(c, &inner, w, h, cover);
+}
+
 void SdlRenderer::presentDamage() {
     damaged_.store(false, std::memory_order_relaxed);
     waitForRefresh();
     // The software renderer draws straight into the window's surface: its queued drawing
     // is carried out, then only the damaged rectangles go to the screen.
     SDL_RenderFlush(renderer_);
+    // A frame that changed nothing is not sent: SDL would still wait for the display
+    // server to answer.
+    if (damageRects_.empty()) return;
     SDL_UpdateWindowSurfaceRects(damageWindow_, damageRects_.data(), static_cast<int>(damageRects_.size()));
 }
 

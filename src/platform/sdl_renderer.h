@@ -10,6 +10,7 @@
 
 #include "platform/frame_damage.h"
 #include "platform/image_decoder.h"
+#include "platform/opaque_cover.h"
 #include "platform/renderer.h"
 #include "platform/scaled_copies.h"
 
@@ -95,6 +96,8 @@ private:
     // not ones it takes.
     bool drawDirect(const Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
                     int indexCount);
+    // Where a recorded call surely paints opaque pixels (see opaque_cover.h).
+    bool opaqueCover(const FrameDamage::Call& call, SDL_Rect& cover);
     // The pixel format of what is drawn into, so kept copies are copied without converting.
     uint32_t outputFormat() const;
     // The clear of a frame waits for its first draw: rows that opaque copies spanning the
@@ -139,6 +142,7 @@ private:
     // Damage tracking (a window's software renderer only).
     SDL_Window* damageWindow_ = nullptr;
     FrameDamage frame_;
+    OpaqueInteriors interiors_;
     bool recording_ = false;
     SDL_Color clear_{0, 0, 0, 255};
     bool hasViewport_ = false, viewportMixed_ = false;

@@ -12,6 +12,7 @@
 #include "engine/director.h"
 #include "engine/layer_color.h"
 #include "engine/scene.h"
+#include "engine/sprite.h"
 #include "platform/input_mapper.h"
 #include "platform/sdl_window.h"
 
@@ -193,6 +194,76 @@ TEST_F(DamageTest, OnlyTheChangedPartIsDrawnAndItLooksAsAWholeFrameWould) {
     scene->addChild(LayerColor::create(Color4B(10, 10, 10, 128)));
     ASSERT_TRUE(director.render());
     EXPECT_FALSE(window->renderer().lastFrameStats().partial);
+}
+
+TEST_F(DamageTest, AChangeUnderAnOpaqueBoxThatStaysIsNotDrawnAgain) {
+    // The box a plain opaque shape, or a picture opaque inside a clear rim.
+    SDL_Surface* panel = SDL_CreateRGBSurfaceWithFormat(0, 300, 168, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(panel, nullptr);
+    SDL_FillRect(panel, nullptr, 0);
+    const SDL_Rect inside{6, 6, 288, 156};
+    SDL_FillRect(panel, &inside, 0xff00c800u);
+    auto picture = window->renderer().createBlankTexture(300, 168, "panel");
+    ASSERT_NE(picture, nullptr);
+    ASSERT_TRUE(window->renderer().updateTexture(*picture, {0, 0, 300, 168}, panel));
+    SDL_FreeSurface(panel);
+    const std::function<std::shared_ptr<Node>()> boxes[] = {
+        [] { return LayerColor::create(Color4B(0, 200, 0, 255), 900, 500); },
+        [&] {
+            auto sprite = Sprite::createWithSpriteFrame(SpriteFrame::ofTexture(picture, "panel"));
+            sprite->setAnchorPoint(Vec2(0, 0));
+            sprite->setScale(3.0f);  // 900 x 504 points
+            return sprite;
+        },
+    };
+    for (const auto& makeBox : boxes) {
+        Director director(window->renderer());
+        auto scene = Scene::create();
+        scene->addChild(LayerColor::create(Color4B(0, 0, 160, 255)));
+        auto mover = LayerColor::create(Color4B(255, 255, 0, 255), 90, 90);
+        mover->setPosition(600, 400);
+        scene->addChild(mover);
+        // A box over the middle of the screen, drawn after the mover.
+        std::shared_ptr<Node> box = makeBox();
+        box->setPosition(500, 300);
+        scene->addChild(box);
+        director.runWithScene(scene);
+        ASSERT_TRUE(director.render());
+        const long long moverPixels = 30LL * 30;  // 90 x 90 points in a window a third of the design size
+
+        mover->setPosition(700, 450);  // hidden before and after
+        ASSERT_TRUE(director.render());
+        EXPECT_TRUE(window->renderer().lastFrameStats().partial);
+        EXPECT_EQ(window->renderer().lastFrameStats().redrawnPixels, 0);
+        EXPECT_TRUE(sameAsWholeRedraw(director));
+
+        mover->setPosition(700, 250);  // a third of it out under the box
+        ASSERT_TRUE(director.render());
+        const RenderStats stats = window->renderer().lastFrameStats();
+        EXPECT_TRUE(stats.partial);
+        EXPECT_GT(stats.redrawnPixels, 0);
+        EXPECT_LT(stats.redrawnPixels, moverPixels);
+        EXPECT_TRUE(sameAsWholeRedraw(director));
+
+        // What is drawn over the box is not hidden by it, though something under it changes too.
+        auto above = LayerColor::create(Color4B(255, 0, 255, 255), 60, 60);
+        above->setPosition(800, 500);
+        scene->addChild(above);
+        ASSERT_TRUE(director.render());
+        above->setPosition(860, 520);
+        mover->setPosition(700, 450);
+        ASSERT_TRUE(director.render());
+        EXPECT_TRUE(window->renderer().lastFrameStats().partial);
+        EXPECT_TRUE(sameAsWholeRedraw(director));
+
+        // A see-through box hides nothing: the mover's whole box is drawn again.
+        box->setOpacity(200);
+        ASSERT_TRUE(director.render());
+        mover->setPosition(720, 460);
+        ASSERT_TRUE(director.render());
+        EXPECT_GE(window->renderer().lastFrameStats().redrawnPixels, moverPixels);
+        EXPECT_TRUE(sameAsWholeRedraw(director));
+    }
 }
 
 }  // namespace
