@@ -95,7 +95,41 @@ VELMORA_AVX2 int streamRowAvx2(uint32_t* out, const uint32_t* texels, int count)
 }
 #endif
 
+#if defined(VELMORA_HAS_AVX2_PATH)
+// Four texels at a time, fetched by one gather from their byte offsets in the picture.
+VELMORA_AVX2 int gatherSteppedAvx2(uint32_t* out, int count, const uint8_t* base, long pitch, int64_t u, int64_t v,
+                                   int64_t du, int64_t dv) {
+    __m256i us = _mm256_set_epi64x(u + 3 * du, u + 2 * du, u + du, u);
+    __m256i vs = _mm256_set_epi64x(v + 3 * dv, v + 2 * dv, v + dv, v);
+    const __m256i du4 = _mm256_set1_epi64x(4 * du), dv4 = _mm256_set1_epi64x(4 * dv);
+    const __m256i pitches = _mm256_set1_epi64x(pitch);
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        // Whole texels (coordinates are never negative here), the row's times the pitch.
+        const __m256i rows = _mm256_srli_epi64(vs, 32), columns = _mm256_srli_epi64(us, 32);
+        const __m256i offsets = _mm256_add_epi64(_mm256_mul_epu32(rows, pitches), _mm256_slli_epi64(columns, 2));
+        const __m128i texels = _mm256_i64gather_epi32(reinterpret_cast<const int*>(base), offsets, 1);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), texels);
+        us = _mm256_add_epi64(us, du4);
+        vs = _mm256_add_epi64(vs, dv4);
+    }
+    return i;
+}
+#endif
+
 }  // namespace
+
+void gatherStepped(uint32_t* out, int count, const uint8_t* base, long pitch, int64_t u, int64_t v, int64_t du,
+                   int64_t dv) {
+    int i = 0;
+#if defined(VELMORA_HAS_AVX2_PATH)
+    if (hasAvx2()) {
+        i = gatherSteppedAvx2(out, count, base, pitch, u, v, du, dv);
+        u += du * i, v += dv * i;
+    }
+#endif
+    for (; i < count; ++i, u += du, v += dv) out[i] = reinterpret_cast<const uint32_t*>(base + (v >> 32) * pitch)[u >> 32];
+}
 
 Columns classifyColumns(const int* table, int count) {
     Columns c{Columns::Kind::Table, table, count, count > 0 ? table[0] : 0, 0};
@@ -223,17 +257,46 @@ void blendRow(uint32_t* out, const uint32_t* texels, int count) {
     }
 }
 
-void tintRow(uint32_t* out, const uint32_t* texels, int count, const Tint& tint, bool blend) {
-    for (int i = 0; i < count; ++i) {
+namespace {
+
+// texels multiplied by the tint, alpha too: what tintRow paints, as plain texels.
+void tintTexels(uint32_t* out, const uint32_t* texels, int count, const Tint& tint) {
+    int i = 0;
+#if defined(__SSE2__)
+    // Each channel times its tint in a 16-bit lane (at most 255 * 255), divided by 255 as div255.
+    const __m128i factors = _mm_setr_epi16(static_cast<short>(tint.b), static_cast<short>(tint.g),
+                                           static_cast<short>(tint.r), static_cast<short>(tint.a),
+                                           static_cast<short>(tint.b), static_cast<short>(tint.g),
+                                           static_cast<short>(tint.r), static_cast<short>(tint.a));
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+    auto tinted = [&](__m128i lanes) {
+        const __m128i t = _mm_add_epi16(_mm_mullo_epi16(lanes, factors), half);
+        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    };
+    for (; i + 4 <= count; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i));
+        const __m128i lo = tinted(_mm_unpacklo_epi8(s, zero)), hi = tinted(_mm_unpackhi_epi8(s, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < count; ++i) {
         const uint32_t s = texels[i];
-        const uint32_t r = div255(((s >> 16) & 0xff) * tint.r), g = div255(((s >> 8) & 0xff) * tint.g),
-                       b = div255((s & 0xff) * tint.b);
-        if (!blend) {
-            out[i] = kAlpha | (r << 16) | (g << 8) | b;
-            continue;
-        }
-        const uint32_t a = div255((s >> 24) * tint.a);
-        if (a != 0) out[i] = blendPixel(out[i], a, r, g, b);
+        out[i] = div255((s >> 24) * tint.a) << 24 | div255(((s >> 16) & 0xff) * tint.r) << 16 |
+                 div255(((s >> 8) & 0xff) * tint.g) << 8 | div255((s & 0xff) * tint.b);
+    }
+}
+
+}  // namespace
+
+void tintRow(uint32_t* out, const uint32_t* texels, int count, const Tint& tint, bool blend) {
+    // Tinted a stretch at a time, then copied or blended as any texels are.
+    constexpr int kStretch = 256;
+    uint32_t tinted[kStretch];
+    for (int from = 0; from < count; from += kStretch) {
+        const int n = count - from < kStretch ? count - from : kStretch;
+        tintTexels(tinted, texels + from, n, tint);
+        if (blend) blendRow(out + from, tinted, n);
+        else copyRow(out + from, tinted, n, false);
     }
 }
 

@@ -28,6 +28,11 @@ Columns classifyColumns(const int* table, int count);
 // out[0..count) = the row's texels as the columns pick them.
 void gatherRow(uint32_t* out, const uint32_t* row, const Columns& columns);
 
+// out[0..count) = the texels at (u, v), (u + du, v + dv)... of a picture (32.32 fixed-point
+// texel coordinates, every one of them inside the picture): a turned row.
+void gatherStepped(uint32_t* out, int count, const uint8_t* base, long pitch, int64_t u, int64_t v, int64_t du,
+                   int64_t dv);
+
 // Asks for the texels a gather of this row will read, ahead of it.
 void prefetchTexels(const uint32_t* row, const Columns& columns);
 // Asks memory for the pixels [row, row + count) a later row is painted over.

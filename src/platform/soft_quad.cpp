@@ -143,14 +143,7 @@ void gatherStepped(uint32_t* into, int count, int64_t u, int64_t v, int64_t du, 
     const int64_t last = count - 1;
     if (within(u, b.uMin, b.uMax) && within(u + du * last, b.uMin, b.uMax) && within(v, b.vMin, b.vMax) &&
         within(v + dv * last, b.vMin, b.vMax)) {
-        if (dv == 0) {
-            // Along one texel row (an upright triangle, a progress bar's).
-            const auto* row = reinterpret_cast<const uint32_t*>(base + (v >> kFixedShift) * pitch);
-            for (int i = 0; i < count; ++i, u += du) into[i] = row[u >> kFixedShift];
-            return;
-        }
-        for (int i = 0; i < count; ++i, u += du, v += dv)
-            into[i] = reinterpret_cast<const uint32_t*>(base + (v >> kFixedShift) * pitch)[u >> kFixedShift];
+        pixel_rows::gatherStepped(into, count, base, pitch, u, v, du, dv);
         return;
     }
     for (int i = 0; i < count; ++i, u += du, v += dv) {

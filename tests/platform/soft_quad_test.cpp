@@ -123,7 +123,7 @@ uint32_t expectedBlend(uint32_t src, uint32_t dst) {
     return alpha << 24 | channel(16) | channel(8) | channel(0);
 }
 
-TEST(PixelRows, BlendingMatchesTheArithmeticForEveryAlphaAndRowLength) {
+TEST(PixelRows, BlendingAndTintingMatchTheArithmeticForEveryAlphaAndRowLength) {
     // Rows of every length up to 11 (whole groups of four and the rest), texels of alpha 0,
     // 255 and in between, over pixels opaque and see-through.
     for (int count = 1; count <= 11; ++count) {
@@ -139,7 +139,43 @@ TEST(PixelRows, BlendingMatchesTheArithmeticForEveryAlphaAndRowLength) {
             const uint32_t want = (texels[i] >> 24) == 0 ? pixels[i] : expectedBlend(texels[i], pixels[i]);
             EXPECT_EQ(out[i], want) << "length " << count << " pixel " << i;
         }
+        // Tinted first (each channel and alpha times the tint, rounded), then blended or,
+        // for an opaque picture, copied at full alpha.
+        const pixel_rows::Tint tint{128, 200, 255, 100};
+        auto tinted = [&](uint32_t t) {
+            auto times = [](uint32_t c, uint32_t by) { return static_cast<uint32_t>(std::lround(c * by / 255.0)); };
+            return times(t >> 24, tint.a) << 24 | times((t >> 16) & 0xff, tint.r) << 16 |
+                   times((t >> 8) & 0xff, tint.g) << 8 | times(t & 0xff, tint.b);
+        };
+        for (const bool blend : {true, false}) {
+            out = pixels;
+            pixel_rows::tintRow(out.data(), texels.data(), count, tint, blend);
+            for (int i = 0; i < count; ++i) {
+                const uint32_t t = tinted(texels[i]);
+                const uint32_t want = !blend ? 0xff000000u | (t & 0xffffffu) : (t >> 24) == 0 ? pixels[i] : expectedBlend(t, pixels[i]);
+                EXPECT_EQ(out[i], want) << "tinted, blend " << blend << ", length " << count << " pixel " << i;
+            }
+        }
     }
+}
+
+TEST(PixelRows, ATurnedRowShowsTheTexelUnderEachStep) {
+    // A 16 x 16 picture whose texel (x, y) holds x << 8 | y, walked along slanted lines
+    // either way, one texel or less a step, rows of every length up to 11.
+    const Picture picture(16, 16);
+    const auto* base = reinterpret_cast<const uint8_t*>(picture.texels.data());
+    const int64_t one = int64_t{1} << 32;
+    const int64_t steps[][2] = {{one / 3, one / 5}, {-one / 2, one / 7}, {one * 7 / 10, -one / 3}, {one / 4, 0}};
+    for (const auto& step : steps)
+        for (int count = 1; count <= 11; ++count) {
+            const int64_t u = 8 * one + one / 9, v = 8 * one + one / 11;
+            std::vector<uint32_t> out(static_cast<size_t>(count));
+            pixel_rows::gatherStepped(out.data(), count, base, 16 * 4, u, v, step[0], step[1]);
+            for (int i = 0; i < count; ++i) {
+                const auto x = static_cast<uint32_t>((u + i * step[0]) >> 32), y = static_cast<uint32_t>((v + i * step[1]) >> 32);
+                EXPECT_EQ(out[static_cast<size_t>(i)], 0xff000000u | x << 8 | y) << "length " << count << " step " << i;
+            }
+        }
 }
 
 TEST(SoftTriangles, AFanPaintsEachPixelOnceAndShowsWhatTheQuadWould) {
