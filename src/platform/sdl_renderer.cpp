@@ -798,9 +798,9 @@ bool SdlRenderer::opaqueCover(const FrameDamage::Call& call, SDL_Rect& cover) {
     int access = 0;
     void* pixels = nullptr;
     int pitch = 0;
-    if (sdl == nullptr || (texture.onDemand_ && !texture.covers(&part)) || SDL_QueryTexture(sdl, &format, &access, nullptr, nullptr) != 0 ||
-        format != SDL_PIXELFORMAT_ARGB8888 || access != SDL_TEXTUREACCESS_STREAMING ||
-        SDL_LockTexture(sdl, nullptr, &pixels, &pitch) != 0)
+    if (sdl == nullptr || (texture.onDemand_ && !texture.covers(&part)) ||
+        SDL_QueryTexture(sdl, &format, &access, nullptr, nullptr) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
+        access != SDL_TEXTUREACCESS_STREAMING || SDL_LockTexture(sdl, nullptr, &pixels, &pitch) != 0)
         return false;
     SDL_UnlockTexture(sdl);
     SDL_Rect inner{};

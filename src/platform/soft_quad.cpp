@@ -262,12 +262,14 @@ bool drawSoftQuad(const QuadTarget& target, const SDL_Rect& clip, SDL_Point orig
 
     // Turned: along each row s and t change by sx and tx a pixel, the texel by du and dv.
     // A row of pixels crosses many texel rows, each a page of a wide sheet apart: the texels
-    // of a picture covering at least as many pixels are first copied out close together.
+    // of a picture painting at least as many pixels (within the clip) are first copied out
+    // close together.
     QuadPicture picture = source;
     TexelBounds bounds = texelBounds;
     double uStart = u0, vStart = v0;
     const long long texelCount = static_cast<long long>(uMax - uMin + 1) * (vMax - vMin + 1);
-    if (!plain && static_cast<double>(texelCount) <= std::fabs(det)) {
+    const double painted = std::min(std::fabs(det), static_cast<double>(bottom - top) * (right - left));
+    if (!plain && static_cast<double>(texelCount) <= painted) {
         const int w = uMax - uMin + 1, h = vMax - vMin + 1;
         std::vector<uint32_t>& compact = compactTexels(static_cast<size_t>(texelCount));
         for (int v = 0; v < h; ++v)
