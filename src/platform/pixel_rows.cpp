@@ -117,6 +117,7 @@ VELMORA_AVX2 int gatherSteppedAvx2(uint32_t* out, int count, const uint8_t* base
 }
 #endif
 
+
 }  // namespace
 
 void gatherStepped(uint32_t* out, int count, const uint8_t* base, long pitch, int64_t u, int64_t v, int64_t du,
@@ -170,15 +171,21 @@ void gatherRow(uint32_t* out, const uint32_t* row, const Columns& columns) {
     if (i < count) out[i] = *in;
 }
 
-void prefetchTexels(const uint32_t* row, const Columns& columns) {
+void texelSpan(const Columns& columns, int& from, int& to) {
+    from = to = columns.first;
     if (columns.count == 0) return;
-    int from = columns.first, to = columns.first;
     if (columns.kind == Columns::Kind::Table) {
         from = std::min(columns.table[0], columns.table[columns.count - 1]);
         to = std::max(columns.table[0], columns.table[columns.count - 1]);
     } else {
         to = columns.first + (columns.kind == Columns::Kind::Same ? columns.count : (columns.count + 1) / 2);
     }
+}
+
+void prefetchTexels(const uint32_t* row, const Columns& columns) {
+    if (columns.count == 0) return;
+    int from = 0, to = 0;
+    texelSpan(columns, from, to);
     constexpr int kLine = 64 / sizeof(uint32_t);
     for (int i = from; i <= to; i += kLine) __builtin_prefetch(row + i);
 }
@@ -212,6 +219,18 @@ void copyRow(uint32_t* out, const uint32_t* texels, int count, bool streaming) {
     (void)streaming;
 #endif
     for (; i < count; ++i) out[i] = texels[i] | kAlpha;
+}
+
+void streamRowAhead(uint32_t* out, const uint32_t* texels, int count, const uint32_t* ahead, int aheadCount) {
+    constexpr int kStretch = 256;  // pixels written between two handfuls of requests
+    constexpr int kLine = 64 / sizeof(uint32_t);
+    const int stretches = (count + kStretch - 1) / kStretch, lines = (aheadCount + kLine - 1) / kLine;
+    int line = 0;
+    for (int s = 0; s < stretches; ++s) {
+        for (const int until = (s + 1) * lines / stretches; line < until; ++line) __builtin_prefetch(ahead + line * kLine);
+        const int from = s * kStretch;
+        copyRow(out + from, texels + from, std::min(kStretch, count - from), true);
+    }
 }
 
 void finishStreaming() {

@@ -33,6 +33,8 @@ void gatherRow(uint32_t* out, const uint32_t* row, const Columns& columns);
 void gatherStepped(uint32_t* out, int count, const uint8_t* base, long pitch, int64_t u, int64_t v, int64_t du,
                    int64_t dv);
 
+// The texel columns [from, to] a gather with these columns reads.
+void texelSpan(const Columns& columns, int& from, int& to);
 // Asks for the texels a gather of this row will read, ahead of it.
 void prefetchTexels(const uint32_t* row, const Columns& columns);
 // Asks memory for the pixels [row, row + count) a later row is painted over.
@@ -41,6 +43,9 @@ void prefetchPixels(const uint32_t* row, int count);
 // out[i] = texels[i] at full alpha. Streaming writes around the cache: for rows of a
 // whole-screen picture, which nothing reads back this frame; finishStreaming() after them.
 void copyRow(uint32_t* out, const uint32_t* texels, int count, bool streaming);
+// copyRow streaming, asking meanwhile for the texels [ahead, ahead + aheadCount) the next
+// rows read, a few at a time: memory fetches them while it takes the writes.
+void streamRowAhead(uint32_t* out, const uint32_t* texels, int count, const uint32_t* ahead, int aheadCount);
 void finishStreaming();
 
 // texels blended over out.

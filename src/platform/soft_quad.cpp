@@ -51,8 +51,11 @@ struct Painter {
     // Whether painting reads the pixels it paints over.
     bool readsPixels() const { return !copy; }
 
-    void operator()(uint32_t* out, const uint32_t* texels, int count) const {
-        if (copy) pixel_rows::copyRow(out, texels, count, streamed);
+    // `ahead`: texels a later row reads, asked for while a streamed row is written.
+    void operator()(uint32_t* out, const uint32_t* texels, int count, const uint32_t* ahead = nullptr,
+                    int aheadCount = 0) const {
+        if (copy && streamed && ahead != nullptr) pixel_rows::streamRowAhead(out, texels, count, ahead, aheadCount);
+        else if (copy) pixel_rows::copyRow(out, texels, count, streamed);
         else if (tint.none()) pixel_rows::blendRow(out, texels, count);
         else pixel_rows::tintRow(out, texels, count, tint, blend);
     }
@@ -233,14 +236,19 @@ bool drawSoftQuad(const QuadTarget& target, const SDL_Rect& clip, SDL_Point orig
         const bool straight = !plain && kind.kind == pixel_rows::Columns::Kind::Same;
         int gathered = -1;
         const int ahead = tv / by > 0 ? 1 : -1;  // the texel row the rows below show next
+        int spanFrom = 0, spanTo = 0;  // the texels of a row the columns read
+        pixel_rows::texelSpan(kind, spanFrom, spanTo);
         for (int y = y0; y < y1; ++y) {
             if (straight) {
                 const int v = std::clamp(static_cast<int>(floorToInt(v0 + (y + 0.5 - oy) / by * tv - kTie)), vMin, vMax);
-                if (v + ahead >= vMin && v + ahead <= vMax) pixel_rows::prefetchTexels(texelsOf(source, v + ahead), kind);
+                const bool hasNext = v + ahead >= vMin && v + ahead <= vMax;
+                const uint32_t* next = hasNext ? texelsOf(source, v + ahead) + spanFrom : nullptr;
+                if (hasNext && !painter.streamed) pixel_rows::prefetchTexels(texelsOf(source, v + ahead), kind);
                 if (painter.readsPixels() && y + 1 < y1) pixel_rows::prefetchPixels(rowOf(target, y + 1) + x0, count);
-                painter(rowOf(target, y) + x0, texelsOf(source, v) + kind.first, count);
+                painter(rowOf(target, y) + x0, texelsOf(source, v) + kind.first, count, next, spanTo - spanFrom + 1);
                 continue;
             }
+            const uint32_t* next = nullptr;  // the texel row asked for while this row is streamed
             if (!plain) {
                 const int v = std::clamp(static_cast<int>(floorToInt(v0 + (y + 0.5 - oy) / by * tv - kTie)), vMin, vMax);
                 if (v != gathered) {
@@ -249,12 +257,15 @@ bool drawSoftQuad(const QuadTarget& target, const SDL_Rect& clip, SDL_Point orig
                     // The next texel row a later pixel row shows is asked of memory now, so
                     // gathering it does not wait for each of its lines in turn.
                     const int following = std::clamp(static_cast<int>(floorToInt(v0 + (y + 1.5 - oy) / by * tv - kTie)), vMin, vMax);
-                    const int next = following != v ? following : v + ahead;
-                    if (next >= vMin && next <= vMax) pixel_rows::prefetchTexels(texelsOf(source, next), kind);
+                    const int nextRow = following != v ? following : v + ahead;
+                    if (nextRow >= vMin && nextRow <= vMax) {
+                        if (painter.streamed) next = texelsOf(source, nextRow) + spanFrom;
+                        else pixel_rows::prefetchTexels(texelsOf(source, nextRow), kind);
+                    }
                 }
             }
             if (painter.readsPixels() && y + 1 < y1) pixel_rows::prefetchPixels(rowOf(target, y + 1) + x0, count);
-            painter(rowOf(target, y) + x0, texels.data(), count);
+            painter(rowOf(target, y) + x0, texels.data(), count, next, spanTo - spanFrom + 1);
         }
         if (painter.streamed) pixel_rows::finishStreaming();
         return true;

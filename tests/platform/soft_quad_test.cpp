@@ -159,6 +159,21 @@ TEST(PixelRows, BlendingAndTintingMatchTheArithmeticForEveryAlphaAndRowLength) {
     }
 }
 
+TEST(PixelRows, AStreamedRowAskingAheadIsTheRowCopied) {
+    // Lengths across several stretches between requests, starting anywhere against the
+    // vector width; the texels have no alpha (a background's), the pixels get it.
+    std::vector<uint32_t> texels(700);
+    for (size_t i = 0; i < texels.size(); ++i) texels[i] = static_cast<uint32_t>(0x00030507u * (i + 1)) & 0xffffffu;
+    for (const int count : {1, 7, 255, 256, 257, 600})
+        for (int offset = 0; offset < 8; ++offset) {
+            std::vector<uint32_t> want(708, kUntouched), got = want;
+            pixel_rows::copyRow(want.data() + offset, texels.data(), count, false);
+            pixel_rows::streamRowAhead(got.data() + offset, texels.data(), count, texels.data() + 100, 600);
+            pixel_rows::finishStreaming();
+            ASSERT_EQ(got, want) << "length " << count << " offset " << offset;
+        }
+}
+
 TEST(PixelRows, ATurnedRowShowsTheTexelUnderEachStep) {
     // A 16 x 16 picture whose texel (x, y) holds x << 8 | y, walked along slanted lines
     // either way, one texel or less a step, rows of every length up to 11.
