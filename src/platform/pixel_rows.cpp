@@ -83,6 +83,18 @@ VELMORA_AVX2 int blendRowAvx2(uint32_t* out, const uint32_t* texels, int count) 
     return i;
 }
 
+// Sixteen pixels from eight texels at a time, each texel twice; returns the pixels done.
+VELMORA_AVX2 int doubleTexelsAvx2(uint32_t* out, const uint32_t* in, int count) {
+    const __m256i low = _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3), high = _mm256_setr_epi32(4, 4, 5, 5, 6, 6, 7, 7);
+    int i = 0;
+    for (; i + 16 <= count; i += 16, in += 8) {
+        const __m256i eight = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_permutevar8x32_epi32(eight, low));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i + 8), _mm256_permutevar8x32_epi32(eight, high));
+    }
+    return i;
+}
+
 VELMORA_AVX2 int streamRowAvx2(uint32_t* out, const uint32_t* texels, int count) {
     const __m256i alpha = _mm256_set1_epi32(static_cast<int>(kAlpha));
     int i = 0;
@@ -160,6 +172,12 @@ void gatherRow(uint32_t* out, const uint32_t* row, const Columns& columns) {
     const uint32_t* in = row + columns.first;
     int i = 0;
     if (columns.phase == 1 && count > 0) out[i++] = *in++;
+#if defined(VELMORA_HAS_AVX2_PATH)
+    if (hasAvx2()) {
+        const int done = doubleTexelsAvx2(out + i, in, count - i);
+        i += done, in += done / 2;
+    }
+#endif
 #if defined(__SSE2__)
     for (; i + 8 <= count; i += 8, in += 4) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));

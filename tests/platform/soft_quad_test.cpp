@@ -159,6 +159,22 @@ TEST(PixelRows, BlendingAndTintingMatchTheArithmeticForEveryAlphaAndRowLength) {
     }
 }
 
+TEST(PixelRows, ADoubledRowShowsEachTexelTwice) {
+    // Doubled from the first texel or the second (a picture's edge between pixel centres),
+    // rows of lengths around the vector widths.
+    std::vector<uint32_t> texels(40);
+    for (size_t i = 0; i < texels.size(); ++i) texels[i] = static_cast<uint32_t>(i);
+    for (const int phase : {0, 1})
+        for (int count = 1; count <= 60; ++count) {
+            std::vector<uint32_t> out(static_cast<size_t>(count) + 1, kUntouched);
+            pixel_rows::gatherRow(out.data(), texels.data(), {pixel_rows::Columns::Kind::Doubled, nullptr, count, 3, phase});
+            for (int i = 0; i < count; ++i)
+                ASSERT_EQ(out[static_cast<size_t>(i)], static_cast<uint32_t>(3 + (i + phase) / 2))
+                    << "phase " << phase << " length " << count << " pixel " << i;
+            EXPECT_EQ(out.back(), kUntouched) << "written past the row, length " << count;
+        }
+}
+
 TEST(PixelRows, AStreamedRowAskingAheadIsTheRowCopied) {
     // Lengths across several stretches between requests, starting anywhere against the
     // vector width; the texels have no alpha (a background's), the pixels get it.
