@@ -196,7 +196,8 @@ void texelSpan(const Columns& columns, int& from, int& to) {
         from = std::min(columns.table[0], columns.table[columns.count - 1]);
         to = std::max(columns.table[0], columns.table[columns.count - 1]);
     } else {
-        to = columns.first + (columns.kind == Columns::Kind::Same ? columns.count : (columns.count + 1) / 2);
+        const int last = columns.count - 1;  // the last pixel's texel, counted from the first
+        to = columns.first + (columns.kind == Columns::Kind::Same ? last : (last + columns.phase) / 2);
     }
 }
 

@@ -2,6 +2,8 @@
 // and how it is blended, checked against plain arithmetic on small pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <vector>
 
@@ -173,6 +175,19 @@ TEST(PixelRows, ADoubledRowShowsEachTexelTwice) {
                     << "phase " << phase << " length " << count << " pixel " << i;
             EXPECT_EQ(out.back(), kUntouched) << "written past the row, length " << count;
         }
+}
+
+TEST(PixelRows, TheSpanOfARowIsTheTexelsItsColumnsRead) {
+    // Whatever the kind the columns come out as, the span runs from the least texel read to
+    // the greatest, both read.
+    const std::vector<std::vector<int>> tables{{5, 6, 7, 8}, {5, 5, 6, 6, 7}, {5, 6, 6, 7, 7}, {9, 7, 4, 2}, {3}};
+    for (const auto& table : tables) {
+        const pixel_rows::Columns columns = pixel_rows::classifyColumns(table.data(), static_cast<int>(table.size()));
+        int from = 0, to = 0;
+        pixel_rows::texelSpan(columns, from, to);
+        EXPECT_EQ(from, *std::min_element(table.begin(), table.end())) << table.size() << " columns from " << table[0];
+        EXPECT_EQ(to, *std::max_element(table.begin(), table.end())) << table.size() << " columns from " << table[0];
+    }
 }
 
 TEST(PixelRows, AStreamedRowAskingAheadIsTheRowCopied) {
