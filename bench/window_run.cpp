@@ -1,7 +1,7 @@
 // The game as a player gets it: started in a real window under a virtual X server (Xvfb),
 // measured from outside through /proc. For each window size it reports the time from exec
 // to the first present and to the guide on screen, peak resident memory, and the CPU share
-// of one core on the guide, the idle hub, a running battle and a held battle. Peak memory is
+// of one core (the scheduler's nanosecond counters of its threads) on the guide, the idle hub, a running battle and a held battle. Peak memory is
 // also taken in a battle with a box open over it (held: the suspend box; left: the dialog
 // asking whether to leave), as a player who pauses gets it.
 //
@@ -70,6 +70,37 @@ long long cpuTicks(pid_t pid) {
         if (i == 15) stime = std::atoll(field.c_str());
     }
     return utime + stime;
+}
+
+// Nanoseconds each thread of a process has run, by thread id (the scheduler's own
+// counters: ticks of 10 ms are too coarse for a held battle's 2 % of a core).
+std::vector<std::pair<long long, long long>> threadRuntimes(pid_t pid) {
+    std::vector<std::pair<long long, long long>> runtimes;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::ifstream in(entry.path() / "schedstat");
+        long long ns = 0;
+        if (in >> ns) runtimes.emplace_back(std::atoll(entry.path().filename().c_str()), ns);
+    }
+    std::sort(runtimes.begin(), runtimes.end());
+    return runtimes;
+}
+
+// Nanoseconds run between two readings, or -1 when a thread ended meanwhile (its time
+// went with it).
+long long runtimeBetween(const std::vector<std::pair<long long, long long>>& before,
+                         const std::vector<std::pair<long long, long long>>& after) {
+    long long total = 0;
+    for (const auto& [tid, ns] : after) {
+        const auto it = std::lower_bound(before.begin(), before.end(), std::make_pair(tid, 0LL));
+        // A thread started meanwhile ran only within the interval.
+        total += it != before.end() && it->first == tid ? ns - it->second : ns;
+    }
+    for (const auto& [tid, ns] : before)
+        if (!std::binary_search(after.begin(), after.end(), std::make_pair(tid, 0LL),
+                                [](const auto& a, const auto& b) { return a.first < b.first; }))
+            return -1;
+    return total;
 }
 
 // A "Vm...:" figure of /proc/PID/status in KiB.
@@ -173,14 +204,20 @@ public:
         }
         return -1;
     }
-    // The share of one core used over the next `seconds`.
+    // The share of one core used over the next `seconds`: from the threads' nanosecond
+    // counters, from the process's clock ticks when a thread ended meanwhile.
     double cpuShare(double seconds) {
+        const auto threadsBefore = threadRuntimes(pid_);
         const long long before = cpuTicks(pid_);
         const auto from = Clock::now();
         std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+        const auto threadsAfter = threadRuntimes(pid_);
         const long long after = cpuTicks(pid_);
+        const double elapsed = secondsSince(from);
+        const long long ran = runtimeBetween(threadsBefore, threadsAfter);
+        if (!threadsBefore.empty() && !threadsAfter.empty() && ran >= 0) return static_cast<double>(ran) * 1e-9 / elapsed;
         if (before < 0 || after < 0) return -1;
-        return static_cast<double>(after - before) / static_cast<double>(sysconf(_SC_CLK_TCK)) / secondsSince(from);
+        return static_cast<double>(after - before) / static_cast<double>(sysconf(_SC_CLK_TCK)) / elapsed;
     }
     double peakMiB() const { return static_cast<double>(statusKiB(pid_, "VmHWM")) / 1024.0; }
     // Asks the game to quit (SDL turns SIGTERM into a quit) and waits for it.
