@@ -439,11 +439,13 @@ int main(int argc, char** argv) {
         std::printf("%s  %s", size.c_str(), runs.front().renderer.empty() ? "\n" : runs.front().renderer.c_str());
         printRow("exec to first present", column(&Figures::firstPresentMs), "ms  (goal 60)", 1);
         printRow("exec to guide on screen", column(&Figures::guideMs), "ms  (goal 100)", 1);
-        printRow("peak memory, guide", column(&Figures::guideMiB), "MiB (goal 64)", 1);
-        printRow("peak memory, hub", column(&Figures::hubMiB), "MiB (goal 64)", 1);
-        printRow("peak memory, battle", column(&Figures::battleMiB), "MiB (goal 64)", 1);
-        printRow("peak memory, held battle", column(&Figures::heldMiB), "MiB (goal 64)", 1);
-        printRow("peak memory, leave box", column(&Figures::leaveBoxMiB), "MiB (goal 64)", 1);
+        // The memory goal is set at 1920x1080: a 3840x2160 window's surface alone is 32 MiB.
+        const char* memoryUnit = size == "1920x1080" ? "MiB (goal 64)" : "MiB";
+        printRow("peak memory, guide", column(&Figures::guideMiB), memoryUnit, 1);
+        printRow("peak memory, hub", column(&Figures::hubMiB), memoryUnit, 1);
+        printRow("peak memory, battle", column(&Figures::battleMiB), memoryUnit, 1);
+        printRow("peak memory, held battle", column(&Figures::heldMiB), memoryUnit, 1);
+        printRow("peak memory, leave box", column(&Figures::leaveBoxMiB), memoryUnit, 1);
         printRow("CPU, guide", column(&Figures::guideCpu), "%", 100);
         printRow("CPU, idle hub", column(&Figures::hubCpu), "%", 100);
         printRow("CPU, running battle", column(&Figures::runningCpu), "%   (goal 25)", 100);
