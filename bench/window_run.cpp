@@ -261,7 +261,27 @@ private:
     std::atomic<bool> done_{false};
 };
 
+// How fast the machine is at the moment, to read the figures beside: the time to write
+// 32 MiB (a 3840x2160 frame's pixels) after 15 ms idle, as each frame of a game does,
+// median of 20. On a machine shared with others this changes from one hour to the next,
+// and the game's start-up times and CPU shares change with it.
+double machineReferenceMs() {
+    static std::vector<unsigned char> buffer(32u << 20, 1);
+    std::vector<double> times;
+    volatile unsigned char seen = 0;
+    for (int i = 0; i < 20; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(15));
+        const auto from = Clock::now();
+        std::memset(buffer.data(), i, buffer.size());
+        times.push_back(secondsSince(from) * 1000);
+        seen = seen + buffer[(static_cast<size_t>(i) * 4099) % buffer.size()];
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
 struct Figures {
+    double referenceMs = -1;
     double firstPresentMs = -1, guideMs = -1;
     double guideCpu = -1, hubCpu = -1, runningCpu = -1, heldCpu = -1;
     double guideMiB = -1, hubMiB = -1, battleMiB = -1, heldMiB = -1, leaveBoxMiB = -1;
@@ -295,6 +315,7 @@ bool prepareHubProfile(const Options& options, const std::string& dir) {
 
 Figures measure(const Options& options, const std::string& display, const std::string& size) {
     Figures f;
+    f.referenceMs = machineReferenceMs();
     std::vector<std::string> battle(std::begin(kBattleOptions), std::end(kBattleOptions));
     const std::string quitLater = "600 quit\n";
     {
@@ -437,6 +458,7 @@ int main(int argc, char** argv) {
             hubRatio.push_back(f.runningCpu > 0 && f.hubCpu >= 0 ? f.hubCpu / f.runningCpu : -1);
         }
         std::printf("%s  %s", size.c_str(), runs.front().renderer.empty() ? "\n" : runs.front().renderer.c_str());
+        printRow("machine: 32 MiB written", column(&Figures::referenceMs), "ms", 1, 2);
         printRow("exec to first present", column(&Figures::firstPresentMs), "ms  (goal 60)", 1);
         printRow("exec to guide on screen", column(&Figures::guideMs), "ms  (goal 100)", 1);
         // The memory goal is set at 1920x1080: a 3840x2160 window's surface alone is 32 MiB.
