@@ -1,9 +1,10 @@
 // The game as a player gets it: started in a real window under a virtual X server (Xvfb),
 // measured from outside through /proc. For each window size it reports the time from exec
 // to the first present and to the guide on screen, peak resident memory, and the CPU share
-// of one core (the scheduler's nanosecond counters of its threads) on the guide, the idle hub, a running battle and a held battle. Peak memory is
-// also taken in a battle with a box open over it (held: the suspend box; left: the dialog
-// asking whether to leave), as a player who pauses gets it.
+// of one core (the scheduler's nanosecond counters of its threads) on the guide, the idle
+// hub, a running battle and a held battle. Peak memory is also taken in a battle with a box
+// open over it (held: the suspend box; left: the dialog asking whether to leave), as a
+// player who pauses gets it. Each run first times the machine itself (machineReferenceMs).
 //
 //   bench_window_run [--game PATH] [--sizes 1280x720,1920x1080] [--seconds N] [--repeat N]
 //                    [-- extra game options...]
