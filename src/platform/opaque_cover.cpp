@@ -4,15 +4,14 @@
 #include <cmath>
 #include <cstddef>
 
+#include "platform/quad_corners.h"
+
 namespace velmora {
 namespace {
 
-constexpr float kStraight = 0.01f;      // pixels off straight still upright
 constexpr double kTexelSlack = 0.01;    // texels off straight still upright
 
 bool opaque(uint32_t pixel) { return (pixel >> 24) == 0xff; }
-
-bool sameColour(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
 }  // namespace
 
@@ -60,13 +59,8 @@ bool opaqueInterior(const uint32_t* pixels, int pitch, const SDL_Rect& part, SDL
 }
 
 bool quadCover(const SDL_Vertex* c, const SDL_Rect* inner, int w, int h, SDL_Rect& cover) {
-    for (int i = 1; i < 4; ++i)
-        if (!sameColour(c[i].color, c[0].color)) return false;
-    if (c[0].color.a != 0xff) return false;
+    if (!oneColour(c, 4) || c[0].color.a != 0xff || !uprightCorners(c)) return false;
     const double x0 = c[0].position.x, x1 = c[1].position.x, y0 = c[0].position.y, y1 = c[3].position.y;
-    if (std::fabs(c[1].position.y - c[0].position.y) > kStraight || std::fabs(c[3].position.x - c[0].position.x) > kStraight ||
-        std::fabs(c[2].position.x - c[1].position.x) > kStraight || std::fabs(c[2].position.y - c[3].position.y) > kStraight)
-        return false;
     if (x1 <= x0 || y1 <= y0) return false;
     double left = x0, right = x1, top = y0, bottom = y1;
     if (inner != nullptr) {

@@ -11,6 +11,7 @@
 #include "platform/log.h"
 #include "platform/pixel_areas.h"
 #include "platform/png_file.h"
+#include "platform/quad_corners.h"
 #include "platform/soft_quad.h"
 
 namespace velmora {
@@ -19,7 +20,7 @@ namespace {
 constexpr size_t kReservedVertices = 4096;
 constexpr size_t kReservedIndices = 6144;
 // A quad whose top edge rises or falls less than this many pixels counts as straight.
-constexpr float kStraight = 0.01f;
+constexpr float kStraight = kStraightPixels;
 // Sides further from square than this share of their lengths make a skewed quad.
 constexpr float kSkewTolerance = 0.001f;
 // Texture coordinates this close count as the same row or column.
@@ -463,9 +464,7 @@ bool SdlRenderer::hangsOverScaled(const Texture& texture, const SDL_Vertex* c) c
 
 bool SdlRenderer::copyClippedQuad(const Texture& texture, const SDL_Vertex* c) {
     // Only a straight quad showing an upright part of its picture in one colour.
-    if (std::fabs(c[0].position.y - c[1].position.y) > kStraight || std::fabs(c[3].position.y - c[2].position.y) > kStraight ||
-        std::fabs(c[0].position.x - c[3].position.x) > kStraight || std::fabs(c[1].position.x - c[2].position.x) > kStraight)
-        return false;
+    if (!uprightCorners(c)) return false;
     if (std::fabs(c[0].tex_coord.y - c[1].tex_coord.y) > kUvTolerance ||
         std::fabs(c[0].tex_coord.x - c[3].tex_coord.x) > kUvTolerance)
         return false;
@@ -512,9 +511,7 @@ bool SdlRenderer::copyClippedQuad(const Texture& texture, const SDL_Vertex* c) {
 bool SdlRenderer::prescaledArea(const Texture& texture, const SDL_Vertex* c, SDL_Rect& src, SDL_Rect& dst,
                                 bool& opaque) const {
     // An upright, unmirrored quad in one colour.
-    if (std::fabs(c[0].position.y - c[1].position.y) > kStraight || std::fabs(c[3].position.y - c[2].position.y) > kStraight ||
-        std::fabs(c[0].position.x - c[3].position.x) > kStraight || std::fabs(c[1].position.x - c[2].position.x) > kStraight)
-        return false;
+    if (!uprightCorners(c)) return false;
     if (c[1].position.x <= c[0].position.x || c[3].position.y <= c[0].position.y) return false;
     if (std::fabs(c[0].tex_coord.y - c[1].tex_coord.y) > kUvTolerance ||
         std::fabs(c[0].tex_coord.x - c[3].tex_coord.x) > kUvTolerance || c[1].tex_coord.x <= c[0].tex_coord.x ||

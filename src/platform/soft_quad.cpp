@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/pixel_rows.h"
+#include "platform/quad_corners.h"
 
 namespace velmora {
 namespace {
@@ -25,8 +26,6 @@ constexpr double kFixedOne = 4294967296.0;
 constexpr long long kStreamedPixels = 1 << 19;
 // A turned quad asks for the texels this many rows ahead of the row it paints.
 constexpr int kRowsAhead = 2;
-
-bool sameColour(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
 // floor and ceil without a call into the maths library (which they are without SSE4.1), for
 // values well inside the range of int64_t.
@@ -175,8 +174,7 @@ bool texelBoundsOf(const SDL_Vertex* corners, int count, double w, double h, int
 
 bool drawSoftQuad(const QuadTarget& target, const SDL_Rect& clip, SDL_Point origin, const QuadPicture& source,
                   const SDL_Vertex* c) {
-    for (int i = 1; i < 4; ++i)
-        if (!sameColour(c[i].color, c[0].color)) return false;
+    if (!oneColour(c, 4)) return false;
     const SDL_FPoint p0 = c[0].position, p1 = c[1].position, p2 = c[2].position, p3 = c[3].position;
     if (std::fabs(p0.x + p2.x - p1.x - p3.x) > kPositionTolerance || std::fabs(p0.y + p2.y - p1.y - p3.y) > kPositionTolerance)
         return false;
@@ -338,8 +336,7 @@ bool drawSoftTriangles(const QuadTarget& target, const SDL_Rect& clip, SDL_Point
     if (vertexCount <= 0 || indexCount <= 0 || indexCount % 3 != 0) return false;
     for (int i = 0; i < indexCount; ++i)
         if (indices[i] < 0 || indices[i] >= vertexCount) return false;
-    for (int i = 1; i < vertexCount; ++i)
-        if (!sameColour(vertices[i].color, vertices[0].color)) return false;
+    if (!oneColour(vertices, vertexCount)) return false;
     const SDL_Color colour = vertices[0].color;
     if (colour.a == 0) return true;
     SDL_Rect area{0, 0, target.width, target.height};
