@@ -40,6 +40,10 @@ public:
     // what a change leaves under the opaque part of a later call that did not change, in
     // this frame and the last alike, is no damage: it cannot show.
     bool damage(std::vector<SDL_Rect>& rects, const OpaqueCover& cover = {}) const;
+    // Whether call i is the one the screen showed at i (before shown()).
+    bool unchangedSinceShown(size_t i) const {
+        return previousValid_ && i < calls_.size() && i < previousCalls_.size() && sameCall(calls_[i], previousCalls_[i]);
+    }
     // The frame just drawn is what the screen shows now.
     void shown();
     // What is on screen is unknown (exposed, resized, a screenshot's own frame...).

@@ -20,6 +20,7 @@ struct RenderStats {
     int triangles = 0;  // triangles queued in the last frame
     bool partial = false;        // only the damaged part was drawn and shown
     long long redrawnPixels = 0;  // pixels drawn again (the whole output unless partial)
+    long long keptPixels = 0;     // of those, pixels a background left as the window showed them
 };
 
 class Renderer {

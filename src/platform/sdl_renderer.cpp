@@ -140,6 +140,7 @@ void SdlRenderer::startDecoding(const Texture& texture, const std::vector<SDL_Re
 void SdlRenderer::releasePixels(Texture& texture) {
     scaled_.forget(texture.serial());
     interiors_.forget(texture.serial());
+    shownRows_.reset(0, 0);
     dropPending(texture);
     if (texture.sdl_ != nullptr) SDL_DestroyTexture(texture.sdl_);
     texture.sdl_ = nullptr;
@@ -282,6 +283,7 @@ bool SdlRenderer::updateTexture(Texture& texture, const SDL_Rect& area, SDL_Surf
     flush();  // triangles already queued may show the part as it was
     scaled_.forget(texture.serial());  // a kept copy would show it as it was too
     interiors_.forget(texture.serial());
+    shownRows_.reset(0, 0);  // and so could rows the window shows
     return SDL_UpdateTexture(texture.sdl_, &area, pixels->pixels, pixels->pitch) == 0;
 }
 
@@ -314,6 +316,7 @@ void SdlRenderer::settleClear() {
     SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
     if (coveredRows_.empty()) {
         SDL_RenderClear(renderer_);
+        shownRows_.forgetRows(0, outputHeight());
         return;
     }
     // Only the rows no opaque copy has drawn yet; the clear covers the whole output.
@@ -325,6 +328,7 @@ void SdlRenderer::settleClear() {
         if (end <= row) return;
         const SDL_Rect band{0, row, width, end - row};
         SDL_RenderFillRect(renderer_, &band);
+        shownRows_.forgetRows(row, end);
     };
     for (const auto& [top, bottom] : coveredRows_) {
         fillTo(top);
@@ -600,6 +604,9 @@ bool SdlRenderer::drawDirect(const Texture* texture, const SDL_Vertex* c, int ve
         SDL_UnlockTexture(sdl);
         source = QuadPicture{static_cast<const uint32_t*>(pixels), pitch, texture->width(), texture->height(),
                              texture->isOpaque()};
+        // A picture is the same texels under its serial until written or let go (which
+        // forgets every row shown); one read on demand, once all of it is read.
+        if (!texture->onDemand_ || texture->whole_) source.identity = pictureIdentity(texture->serial(), nullptr, 0, 0);
         // An opaque picture drawn again and again at a size that is neither its own nor
         // double (which is gathered as fast as copied, from a quarter of the memory): from
         // a copy kept at that size, whose rows are copied as they are. A see-through one is
@@ -611,7 +618,10 @@ bool SdlRenderer::drawDirect(const Texture* texture, const SDL_Vertex* c, int ve
             SDL_Texture* copy = scaled_.copyOf(texture->serial(), sdl, src, dst.w, dst.h, SDL_PIXELFORMAT_ARGB8888);
             if (copy != nullptr && SDL_LockTexture(copy, nullptr, &pixels, &pitch) == 0) {
                 SDL_UnlockTexture(copy);
+                const uint64_t original = source.identity;
                 source = QuadPicture{static_cast<const uint32_t*>(pixels), pitch, dst.w, dst.h, texture->isOpaque()};
+                // The copy's texels follow from the picture's, its part and its size.
+                if (original != 0) source.identity = pictureIdentity(texture->serial(), &src, dst.w, dst.h);
                 const float x0 = static_cast<float>(dst.x), y0 = static_cast<float>(dst.y);
                 const float x1 = static_cast<float>(dst.x + dst.w), y1 = static_cast<float>(dst.y + dst.h);
                 fromCopy[0] = SDL_Vertex{{x0, y0}, c[0].color, {0.0f, 0.0f}};
@@ -658,7 +668,7 @@ bool SdlRenderer::drawDirect(const Texture* texture, const SDL_Vertex* c, int ve
     const SDL_Point origin{viewport.x, viewport.y};
     // A quad that is no parallelogram is still two triangles; other shapes (a progress
     // bar's fan) are triangles anyway.
-    if (!(quad && drawSoftQuad(target, clip, origin, source, c))) {
+    if (!(quad && drawSoftQuad(target, clip, origin, source, c, rowsForCopies_))) {
         if (coversRows) settleClear(), SDL_RenderFlush(renderer_), coversRows = false;
         if (!drawSoftTriangles(target, clip, origin, source, c, vertexCount, indices, indexCount)) return false;
     }
@@ -720,6 +730,12 @@ bool SdlRenderer::drawRecorded(bool mayBePartial) {
     const bool partial =
         mayBePartial && sameArea && !viewportMixed_ && !outputDamaged() && frame_.damage(damageRects_, cover);
     const int triangles = current_.triangles;
+    // Rows the window shows are kept track of without letterbox bars; anything else makes
+    // them unknown (the window's pixels are lost, or drawn otherwise).
+    const int width = outputWidth(), height = outputHeight();
+    const bool keepRows = !hasViewport_ && !shownHadViewport_ && !outputDamaged() && shownRows_.knows(width, height);
+    if (!keepRows) shownRows_.reset(hasViewport_ ? 0 : width, hasViewport_ ? 0 : height);
+    const long long keptBefore = shownRows_.keptPixels();
     SDL_RenderSetViewport(renderer_, nullptr);
     if (!partial) {
         if (hasViewport_) {
@@ -735,8 +751,18 @@ bool SdlRenderer::drawRecorded(bool mayBePartial) {
         clipHeight_ = static_cast<float>(viewport_.h);
     }
     if (!partial) {
-        for (const FrameDamage::Call& c : frame_.calls())
+        const bool tracked = !hasViewport_;
+        rowsForCopies_ = tracked ? &shownRows_ : nullptr;
+        copyCalls_.clear();
+        const std::vector<FrameDamage::Call>& calls = frame_.calls();
+        for (size_t i = 0; i < calls.size(); ++i) {
+            const FrameDamage::Call& c = calls[i];
+            const long long copiesBefore = shownRows_.copies();
             drawNow(c.texture, frame_.vertices(c), c.vertexCount, frame_.indices(c), c.indexCount);
+            if (shownRows_.copies() != copiesBefore) copyCalls_.push_back(i);
+            else if (tracked) shownRows_.paintedOver(c.box);
+        }
+        rowsForCopies_ = nullptr;
         settleClear();
         flush();
         current_.redrawnPixels = static_cast<long long>(outputWidth()) * outputHeight();
@@ -763,7 +789,11 @@ bool SdlRenderer::drawRecorded(bool mayBePartial) {
         }
         SDL_RenderSetClipRect(renderer_, nullptr);
         current_.partial = true;
+        // A copy that changed is drawn over by its own damage from now on.
+        std::erase_if(copyCalls_, [&](size_t i) { return !frame_.unchangedSinceShown(i); });
     }
+    noteWhatIsOver(partial);
+    current_.keptPixels = shownRows_.keptPixels() - keptBefore;
     current_.triangles = triangles;
     // The window's rectangles are in its own coordinates.
     if (hasViewport_)
@@ -772,6 +802,33 @@ bool SdlRenderer::drawRecorded(bool mayBePartial) {
     shownHadViewport_ = hasViewport_;
     shownViewport_ = viewport_;
     return partial;
+}
+
+void SdlRenderer::noteWhatIsOver(bool partial) {
+    // Everything but the copies that keep rows is over them, and in a frame drawn in part
+    // so is whatever its rectangles show now.
+    over_.clear();
+    const std::vector<FrameDamage::Call>& calls = frame_.calls();
+    size_t copy = 0;
+    for (size_t i = 0; i < calls.size(); ++i) {
+        if (copy < copyCalls_.size() && copyCalls_[copy] == i) {
+            ++copy;
+            continue;
+        }
+        over_.push_back(calls[i].box);
+    }
+    if (partial) over_.insert(over_.end(), damageRects_.begin(), damageRects_.end());
+    shownRows_.frameShown(over_);
+}
+
+uint64_t SdlRenderer::pictureIdentity(uint64_t serial, const SDL_Rect* part, int width, int height) {
+    // Serials count up from 1; a kept copy's identity mixes in what it was made of, and its
+    // top bit keeps it apart from any serial.
+    if (part == nullptr) return serial;
+    uint64_t h = serial;
+    for (const int value : {part->x, part->y, part->w, part->h, width, height})
+        h = (h ^ static_cast<uint32_t>(value)) * 0x100000001b3ull + 0x9e3779b97f4a7c15ull;
+    return h | (uint64_t{1} << 63);
 }
 
 bool SdlRenderer::opaqueCover(const FrameDamage::Call& call, SDL_Rect& cover) {

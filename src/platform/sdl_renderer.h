@@ -13,6 +13,7 @@
 #include "platform/opaque_cover.h"
 #include "platform/renderer.h"
 #include "platform/scaled_copies.h"
+#include "platform/shown_rows.h"
 
 namespace velmora {
 
@@ -98,6 +99,10 @@ private:
                     int indexCount);
     // Where a recorded call surely paints opaque pixels (see opaque_cover.h).
     bool opaqueCover(const FrameDamage::Call& call, SDL_Rect& cover);
+    // Tells the rows the window shows what the frame just drawn left over them.
+    void noteWhatIsOver(bool partial);
+    // What names a picture's texels (or a kept copy's, made of `part` at width x height).
+    static uint64_t pictureIdentity(uint64_t serial, const SDL_Rect* part, int width, int height);
     // The pixel format of what is drawn into, so kept copies are copied without converting.
     uint32_t outputFormat() const;
     // The clear of a frame waits for its first draw: rows that opaque copies spanning the
@@ -149,6 +154,12 @@ private:
     SDL_Rect viewport_{}, shownViewport_{};
     bool shownHadViewport_ = false;
     std::vector<SDL_Rect> damageRects_;
+    // What the window's rows show beneath what is drawn over them (see ShownRows), and the
+    // calls of the frame on screen that were copies keeping them.
+    ShownRows shownRows_;
+    ShownRows* rowsForCopies_ = nullptr;  // while a whole frame is drawn
+    std::vector<size_t> copyCalls_;
+    std::vector<SDL_Rect> over_;
 };
 
 }  // namespace velmora

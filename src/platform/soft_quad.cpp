@@ -7,6 +7,7 @@
 
 #include "platform/pixel_rows.h"
 #include "platform/quad_corners.h"
+#include "platform/shown_rows.h"
 
 namespace velmora {
 namespace {
@@ -170,10 +171,37 @@ bool texelBoundsOf(const SDL_Vertex* corners, int count, double w, double h, int
     return b.uMin <= b.uMax && b.vMin <= b.vMax;
 }
 
+// The texel each pixel of a row shows, as one number (64-bit FNV-1a).
+uint64_t hashColumns(const int* columns, int count) {
+    uint64_t hash = 14695981039346656037ull;
+    for (int i = 0; i < count; ++i) hash = (hash ^ static_cast<uint32_t>(columns[i])) * 1099511628211ull;
+    return hash;
+}
+
+// The runs of `chunks` (ShownRows' chunks of `chunkWidth` pixels) within pixels [x0, x1) of a
+// row, painted from texels starting at x0's; returns the pixels left as they were.
+int paintChunks(const Painter& painter, uint32_t* row, const uint32_t* texels, int x0, int x1, uint64_t chunks,
+                int chunkWidth) {
+    int painted = 0;
+    for (int c = x0 / chunkWidth; c < ShownRows::kChunks && c * chunkWidth < x1;) {
+        if ((chunks >> c & 1) == 0) {
+            ++c;
+            continue;
+        }
+        int end = c;
+        while (end + 1 < ShownRows::kChunks && (chunks >> (end + 1) & 1) != 0) ++end;
+        const int from = std::max(x0, c * chunkWidth), to = std::min(x1, (end + 1) * chunkWidth);
+        if (to > from) painter(row + from, texels + (from - x0), to - from);
+        painted += std::max(0, to - from);
+        c = end + 1;
+    }
+    return (x1 - x0) - painted;
+}
+
 }  // namespace
 
 bool drawSoftQuad(const QuadTarget& target, const SDL_Rect& clip, SDL_Point origin, const QuadPicture& source,
-                  const SDL_Vertex* c) {
+                  const SDL_Vertex* c, ShownRows* shown) {
     if (!oneColour(c, 4)) return false;
     const SDL_FPoint p0 = c[0].position, p1 = c[1].position, p2 = c[2].position, p3 = c[3].position;
     if (std::fabs(p0.x + p2.x - p1.x - p3.x) > kPositionTolerance || std::fabs(p0.y + p2.y - p1.y - p3.y) > kPositionTolerance)
@@ -236,9 +264,21 @@ bool drawSoftQuad(const QuadTarget& target, const SDL_Rect& clip, SDL_Point orig
         const int ahead = tv / by > 0 ? 1 : -1;  // the texel row the rows below show next
         int spanFrom = 0, spanTo = 0;  // the texels of a row the columns read
         pixel_rows::texelSpan(kind, spanFrom, spanTo);
+        // A window's background copied again: the rows it shows already are left be.
+        const bool keeps = shown != nullptr && painter.streamed && !plain && source.identity != 0;
+        const ShownRows::Source laid{source.identity, x0, x1, keeps ? hashColumns(columns.data(), count) : 0};
+        if (keeps) shown->noteCopy();
+        // The chunks of row y showing texel row v that must be written.
+        auto chunksToWrite = [&](int y, int v) { return keeps ? shown->paint(y, laid, v) : ShownRows::kWholeRow; };
         for (int y = y0; y < y1; ++y) {
             if (straight) {
                 const int v = std::clamp(static_cast<int>(floorToInt(v0 + (y + 0.5 - oy) / by * tv - kTie)), vMin, vMax);
+                const uint64_t chunks = chunksToWrite(y, v);
+                if (chunks != ShownRows::kWholeRow) {
+                    const uint32_t* row = texelsOf(source, v) + kind.first;
+                    shown->notePixelsKept(paintChunks(painter, rowOf(target, y), row, x0, x1, chunks, shown->chunkWidth()));
+                    continue;
+                }
                 const bool hasNext = v + ahead >= vMin && v + ahead <= vMax;
                 const uint32_t* next = hasNext ? texelsOf(source, v + ahead) + spanFrom : nullptr;
                 if (hasNext && !painter.streamed) pixel_rows::prefetchTexels(texelsOf(source, v + ahead), kind);
@@ -247,8 +287,15 @@ bool drawSoftQuad(const QuadTarget& target, const SDL_Rect& clip, SDL_Point orig
                 continue;
             }
             const uint32_t* next = nullptr;  // the texel row asked for while this row is streamed
+            uint64_t chunks = ShownRows::kWholeRow;
             if (!plain) {
                 const int v = std::clamp(static_cast<int>(floorToInt(v0 + (y + 0.5 - oy) / by * tv - kTie)), vMin, vMax);
+                chunks = chunksToWrite(y, v);
+                // A row left whole needs no texels gathered.
+                if (chunks == 0) {
+                    shown->notePixelsKept(count);
+                    continue;
+                }
                 if (v != gathered) {
                     pixel_rows::gatherRow(texels.data(), texelsOf(source, v), kind);
                     gathered = v;
@@ -261,6 +308,11 @@ bool drawSoftQuad(const QuadTarget& target, const SDL_Rect& clip, SDL_Point orig
                         else pixel_rows::prefetchTexels(texelsOf(source, nextRow), kind);
                     }
                 }
+            }
+            if (chunks != ShownRows::kWholeRow) {
+                const int left = paintChunks(painter, rowOf(target, y), texels.data(), x0, x1, chunks, shown->chunkWidth());
+                shown->notePixelsKept(left);
+                continue;
             }
             if (painter.readsPixels() && y + 1 < y1) pixel_rows::prefetchPixels(rowOf(target, y + 1) + x0, count);
             painter(rowOf(target, y) + x0, texels.data(), count, next, spanTo - spanFrom + 1);

@@ -27,15 +27,21 @@ struct QuadPicture {
     int pitch = 0;
     int width = 0, height = 0;
     bool opaque = false;  // every texel at full alpha: copied, not blended
+    // Names these texels as they are, never other ones (0: none). With it a large opaque
+    // copy into a window leaves rows the window shows already (see ShownRows).
+    uint64_t identity = 0;
 };
+
+class ShownRows;
 
 // Corners in order around the quad (top-left, top-right, bottom-right, bottom-left as the
 // picture has them), positions relative to `origin` in the target, texture coordinates in
 // 0..1, one colour. Only pixels inside `clip` (target coordinates) are written. False, with
 // nothing drawn, when the corners are no parallelogram or differ in colour: such a shape
-// is the caller's to draw.
+// is the caller's to draw. `shown`: what the target shows beneath everything drawn over it,
+// kept up to date by a large opaque copy (see ShownRows).
 bool drawSoftQuad(const QuadTarget& target, const SDL_Rect& clip, SDL_Point origin, const QuadPicture& source,
-                  const SDL_Vertex* corners);
+                  const SDL_Vertex* corners, ShownRows* shown = nullptr);
 
 // Triangles (three indices into vertices each) of one colour, such as the fan a progress
 // bar or dial is drawn with: the same pixels and texels as a quad's. Where two triangles

@@ -13,6 +13,7 @@
 #include "engine/layer_color.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
+#include "engine/sprite_frame.h"
 #include "platform/input_mapper.h"
 #include "platform/sdl_window.h"
 
@@ -263,6 +264,96 @@ TEST_F(DamageTest, AChangeUnderAnOpaqueBoxThatStaysIsNotDrawnAgain) {
         ASSERT_TRUE(director.render());
         EXPECT_GE(window->renderer().lastFrameStats().redrawnPixels, moverPixels);
         EXPECT_TRUE(sameAsWholeRedraw(director));
+    }
+}
+
+// A scrolling background drawn again in a whole frame leaves the rows the window shows
+// already; what the window shows is still what drawing everything afresh gives.
+class BackgroundRowsTest : public DamageTest {
+protected:
+    void SetUp() override {
+        DamageTest::SetUp();
+        window.reset();
+        WindowOptions options;
+        options.width = 1280;  // a background big enough to be streamed: 2/3 of a pixel a point
+        options.height = 720;
+        options.vsync = false;
+        window = SdlWindow::create(options);
+        ASSERT_NE(window, nullptr);
+    }
+    // An opaque picture whose texels all differ, row from row and column from column.
+    std::shared_ptr<Texture> picture(int w, int h, uint32_t seed) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] =
+                    0xff000000u | ((static_cast<uint32_t>(x) * 4099u + static_cast<uint32_t>(y) + seed) & 0xffffffu);
+        auto texture = window->renderer().createTexture(s, "background");
+        SDL_FreeSurface(s);
+        return texture;
+    }
+};
+
+TEST_F(BackgroundRowsTest, RowsShowingTheSameTexelsAreLeftAndTheFrameIsAsIfDrawnWhole) {
+    // Doubled (a 640 x 360 picture filling the 1280 x 720 window) and at its own size.
+    for (const int pictureWidth : {640, 1280}) {
+        auto background = picture(pictureWidth, pictureWidth * 9 / 16, 0);
+        ASSERT_NE(background, nullptr);
+        const float scale = 1920.0f / static_cast<float>(pictureWidth);
+        Director director(window->renderer());
+        auto scene = Scene::create();
+        // Two copies one screen apart, bottom first, as a battle scrolls them: the bottom one
+        // shows too little of itself to be streamed, and is drawn before the other.
+        std::vector<std::shared_ptr<Sprite>> copies;
+        for (int i = 0; i < 2; ++i) {
+            auto copy = Sprite::createWithSpriteFrame(SpriteFrame::ofTexture(background, "background"));
+            copy->setAnchorPoint(Vec2(0, 0));
+            copy->setScale(scale);
+            copy->setPosition(0, 1080.0f * static_cast<float>(i) - 800.0f);
+            scene->addChild(copy, 1);
+            copies.push_back(copy);
+        }
+        // Under the background now and then: a box, so the frame is cleared before the
+        // background is drawn, or a band across the window, painted first instead.
+        auto box = LayerColor::create(Color4B(255, 0, 0, 255), 200, 200);
+        auto band = LayerColor::create(Color4B(255, 0, 0, 255), 1920, 200);
+        band->setPosition(0, 500);
+        auto mover = LayerColor::create(Color4B(255, 255, 0, 160), 120, 90);
+        scene->addChild(mover, 2);
+        auto solid = LayerColor::create(Color4B(0, 255, 255, 255), 60, 300);
+        scene->addChild(solid, 2);
+        director.runWithScene(scene);
+        ASSERT_TRUE(director.render());
+
+        long long kept = 0;
+        for (int step = 0; step < 12; ++step) {
+            // The background creeps down a fraction of a pixel most frames; what is over it
+            // jumps about, leaving rows the background shows as before.
+            if (step % 4 != 3)
+                for (auto& copy : copies) copy->setPositionY(copy->getPositionY() - 0.6f);
+            mover->setPosition(static_cast<float>((step * 467) % 1800), static_cast<float>((step * 311) % 1000));
+            solid->setPosition(static_cast<float>((step * 733) % 1850), static_cast<float>(step % 2) * 700.0f);
+            if (step == 6) scene->addChild(box, 0);
+            if (step == 7) box->removeFromParent(), scene->addChild(band, 0);
+            if (step == 8) band->removeFromParent();
+            ASSERT_TRUE(director.render()) << step;
+            const RenderStats stats = window->renderer().lastFrameStats();
+            kept += stats.keptPixels;
+            EXPECT_TRUE(sameAsWholeRedraw(director)) << pictureWidth << " wide, step " << step;
+            // Drawn afresh, the next frame finds its rows as that redraw left them.
+        }
+        EXPECT_GT(kept, 12LL * 1280 * 720 / 10) << pictureWidth << ": rows were left as shown";
+
+        // The picture written anew: no row shows its texels any more.
+        SDL_Surface* fresh = SDL_CreateRGBSurfaceWithFormat(0, background->width(), background->height(), 32,
+                                                            SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(fresh, nullptr, 0xff204060u);
+        ASSERT_TRUE(window->renderer().updateTexture(*background, {0, 0, background->width(), background->height()}, fresh));
+        SDL_FreeSurface(fresh);
+        for (auto& copy : copies) copy->setPositionY(copy->getPositionY() - 0.3f);
+        ASSERT_TRUE(director.render());
+        EXPECT_EQ(window->renderer().lastFrameStats().keptPixels, 0);
+        EXPECT_TRUE(sameAsWholeRedraw(director)) << pictureWidth << " wide, written anew";
     }
 }
 
