@@ -273,13 +273,15 @@ bool drawSoftQuad(const QuadTarget& target, const SDL_Rect& clip, SDL_Point orig
         for (int y = y0; y < y1; ++y) {
             if (straight) {
                 const int v = std::clamp(static_cast<int>(floorToInt(v0 + (y + 0.5 - oy) / by * tv - kTie)), vMin, vMax);
+                const bool hasNext = v + ahead >= vMin && v + ahead <= vMax;
                 const uint64_t chunks = chunksToWrite(y, v);
                 if (chunks != ShownRows::kWholeRow) {
+                    // The next row's texels are asked for all the same: no streamed row does it.
+                    if (hasNext) pixel_rows::prefetchTexels(texelsOf(source, v + ahead), kind);
                     const uint32_t* row = texelsOf(source, v) + kind.first;
                     shown->notePixelsKept(paintChunks(painter, rowOf(target, y), row, x0, x1, chunks, shown->chunkWidth()));
                     continue;
                 }
-                const bool hasNext = v + ahead >= vMin && v + ahead <= vMax;
                 const uint32_t* next = hasNext ? texelsOf(source, v + ahead) + spanFrom : nullptr;
                 if (hasNext && !painter.streamed) pixel_rows::prefetchTexels(texelsOf(source, v + ahead), kind);
                 if (painter.readsPixels() && y + 1 < y1) pixel_rows::prefetchPixels(rowOf(target, y + 1) + x0, count);
@@ -304,7 +306,7 @@ bool drawSoftQuad(const QuadTarget& target, const SDL_Rect& clip, SDL_Point orig
                     const int following = std::clamp(static_cast<int>(floorToInt(v0 + (y + 1.5 - oy) / by * tv - kTie)), vMin, vMax);
                     const int nextRow = following != v ? following : v + ahead;
                     if (nextRow >= vMin && nextRow <= vMax) {
-                        if (painter.streamed) next = texelsOf(source, nextRow) + spanFrom;
+                        if (painter.streamed && chunks == ShownRows::kWholeRow) next = texelsOf(source, nextRow) + spanFrom;
                         else pixel_rows::prefetchTexels(texelsOf(source, nextRow), kind);
                     }
                 }
