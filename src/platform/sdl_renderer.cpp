@@ -825,9 +825,9 @@ uint64_t SdlRenderer::pictureIdentity(uint64_t serial, const SDL_Rect* part, int
     // Serials count up from 1; a kept copy's identity mixes in what it was made of, and its
     // top bit keeps it apart from any serial.
     if (part == nullptr) return serial;
-    uint64_t h = serial;
-    for (const int value : {part->x, part->y, part->w, part->h, width, height})
-        h = (h ^ static_cast<uint32_t>(value)) * 0x100000001b3ull + 0x9e3779b97f4a7c15ull;
+    uint64_t h = ShownRows::hashIn(ShownRows::hashIn(ShownRows::kHashStart, static_cast<int>(serial)),
+                                   static_cast<int>(serial >> 32));
+    for (const int value : {part->x, part->y, part->w, part->h, width, height}) h = ShownRows::hashIn(h, value);
     return h | (uint64_t{1} << 63);
 }
 

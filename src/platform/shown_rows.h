@@ -26,6 +26,13 @@ public:
         bool operator==(const Source&) const = default;
     };
 
+    // Numbers folded into one (64-bit FNV-1a): how a copy's layout and a kept copy's picture
+    // are named.
+    static constexpr uint64_t kHashStart = 14695981039346656037ull;
+    static uint64_t hashIn(uint64_t hash, int value) {
+        return (hash ^ static_cast<uint32_t>(value)) * 1099511628211ull;
+    }
+
     static constexpr int kChunks = 64;  // per row, a bit each
     static constexpr uint64_t kWholeRow = ~uint64_t{0};
 

@@ -171,10 +171,10 @@ bool texelBoundsOf(const SDL_Vertex* corners, int count, double w, double h, int
     return b.uMin <= b.uMax && b.vMin <= b.vMax;
 }
 
-// The texel each pixel of a row shows, as one number (64-bit FNV-1a).
+// The texel each pixel of a row shows, as one number.
 uint64_t hashColumns(const int* columns, int count) {
-    uint64_t hash = 14695981039346656037ull;
-    for (int i = 0; i < count; ++i) hash = (hash ^ static_cast<uint32_t>(columns[i])) * 1099511628211ull;
+    uint64_t hash = ShownRows::kHashStart;
+    for (int i = 0; i < count; ++i) hash = ShownRows::hashIn(hash, columns[i]);
     return hash;
 }
 
