@@ -108,6 +108,50 @@ VELMORA_AVX2 int streamRowAvx2(uint32_t* out, const uint32_t* texels, int count)
 #endif
 
 #if defined(VELMORA_HAS_AVX2_PATH)
+// One row or both rows of a doubled texel row in one pass: each eight texels read make
+// sixteen pixels of each row. Rows of 32-byte aligned pixels at the same place in both.
+VELMORA_AVX2 void streamDoubledRowsAvx2(uint32_t* first, uint32_t* second, const uint32_t* texels, int count, int phase,
+                                        const uint32_t* ahead, int aheadCount) {
+    const int span = (count - 1 + phase) / 2 + 1;  // the texels the pixels show
+    auto texelAt = [&](int i) { return texels[(i + phase) / 2] | kAlpha; };
+    int i = 0;
+    auto put = [&](int at, uint32_t pixel) {
+        first[at] = pixel;
+        if (second != nullptr) second[at] = pixel;
+    };
+    for (; i < count && (reinterpret_cast<uintptr_t>(first + i) & 31) != 0; ++i) put(i, texelAt(i));
+    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(kAlpha));
+    // Pixel i shows the second copy of its texel where i + phase is odd; i moves by 16.
+    const __m256i pick = ((i + phase) & 1) == 0 ? _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3)
+                                                : _mm256_setr_epi32(0, 1, 1, 2, 2, 3, 3, 4);
+    constexpr int kStretch = 256;  // pixels written between two handfuls of requests
+    constexpr int kLine = 64 / sizeof(uint32_t);
+    const int lines = (aheadCount + kLine - 1) / kLine;
+    int line = 0;
+    // The last sixteen pixels read up to eleven texels on: those within the span only.
+    for (; i + 16 <= count && (i + phase) / 2 + 12 <= span; i += 16) {
+        if (i % kStretch < 16)
+            for (const int until = static_cast<int>(std::min<long long>(lines, (i + kStretch) * 1LL * lines / count));
+                 line < until; ++line)
+                __builtin_prefetch(ahead + line * kLine);
+        const uint32_t* in = texels + (i + phase) / 2;
+        const __m256i low = _mm256_or_si256(
+            _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in)), pick), alpha);
+        const __m256i high = _mm256_or_si256(
+            _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 4)), pick), alpha);
+        _mm256_stream_si256(reinterpret_cast<__m256i*>(first + i), low);
+        _mm256_stream_si256(reinterpret_cast<__m256i*>(first + i + 8), high);
+        if (second != nullptr) {
+            _mm256_stream_si256(reinterpret_cast<__m256i*>(second + i), low);
+            _mm256_stream_si256(reinterpret_cast<__m256i*>(second + i + 8), high);
+        }
+    }
+    for (; line < lines; ++line) __builtin_prefetch(ahead + line * kLine);
+    for (; i < count; ++i) put(i, texelAt(i));
+}
+#endif
+
+#if defined(VELMORA_HAS_AVX2_PATH)
 // Four texels at a time, fetched by one gather from their byte offsets in the picture.
 VELMORA_AVX2 int gatherSteppedAvx2(uint32_t* out, int count, const uint8_t* base, long pitch, int64_t u, int64_t v,
                                    int64_t du, int64_t dv) {
@@ -250,6 +294,19 @@ void streamRowAhead(uint32_t* out, const uint32_t* texels, int count, const uint
         const int from = s * kStretch;
         copyRow(out + from, texels + from, std::min(kStretch, count - from), true);
     }
+}
+
+bool streamDoubledRows(uint32_t* first, uint32_t* second, const uint32_t* texels, int count, int phase,
+                       const uint32_t* ahead, int aheadCount) {
+#if defined(VELMORA_HAS_AVX2_PATH)
+    const auto apart = reinterpret_cast<uintptr_t>(second) - reinterpret_cast<uintptr_t>(first);
+    if (!hasAvx2() || (second != nullptr && apart % 32 != 0)) return false;
+    if (count > 0) streamDoubledRowsAvx2(first, second, texels, count, phase, ahead, aheadCount);
+    return true;
+#else
+    (void)first, (void)second, (void)texels, (void)count, (void)phase, (void)ahead, (void)aheadCount;
+    return false;
+#endif
 }
 
 void finishStreaming() {

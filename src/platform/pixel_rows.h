@@ -47,6 +47,13 @@ void copyRow(uint32_t* out, const uint32_t* texels, int count, bool streaming);
 // rows read, a few at a time: memory fetches them while it takes the writes.
 void streamRowAhead(uint32_t* out, const uint32_t* texels, int count, const uint32_t* ahead, int aheadCount);
 void finishStreaming();
+// A row, or two rows (second not null), that show the same texels doubled (pixel i shows
+// texels[(i + phase) / 2]), streamed at full alpha in one pass that reads the texels once
+// and asks meanwhile for the texels the next rows read: a 4K window's background. False,
+// and nothing written, where the processor has no AVX2 or the rows are not a multiple of 32
+// bytes apart.
+bool streamDoubledRows(uint32_t* first, uint32_t* second, const uint32_t* texels, int count, int phase,
+                       const uint32_t* ahead, int aheadCount);
 
 // texels blended over out.
 void blendRow(uint32_t* out, const uint32_t* texels, int count);

@@ -270,9 +270,17 @@ bool drawSoftQuad(const QuadTarget& target, const SDL_Rect& clip, SDL_Point orig
         if (keeps) shown->noteCopy();
         // The chunks of row y showing texel row v that must be written.
         auto chunksToWrite = [&](int y, int v) { return keeps ? shown->paint(y, laid, v) : ShownRows::kWholeRow; };
+        auto texelRowOf = [&](int y) {
+            return std::clamp(static_cast<int>(floorToInt(v0 + (y + 0.5 - oy) / by * tv - kTie)), vMin, vMax);
+        };
+        // A doubled copy's rows written whole are doubled as they are streamed, the two rows of
+        // one texel row together.
+        const bool pairs = !plain && painter.copy && painter.streamed && kind.kind == pixel_rows::Columns::Kind::Doubled;
+        bool carried = false;  // whether the chunks of row y were found with row y - 1's
+        uint64_t carriedChunks = 0;
         for (int y = y0; y < y1; ++y) {
             if (straight) {
-                const int v = std::clamp(static_cast<int>(floorToInt(v0 + (y + 0.5 - oy) / by * tv - kTie)), vMin, vMax);
+                const int v = texelRowOf(y);
                 const bool hasNext = v + ahead >= vMin && v + ahead <= vMax;
                 const uint64_t chunks = chunksToWrite(y, v);
                 if (chunks != ShownRows::kWholeRow) {
@@ -291,19 +299,36 @@ bool drawSoftQuad(const QuadTarget& target, const SDL_Rect& clip, SDL_Point orig
             const uint32_t* next = nullptr;  // the texel row asked for while this row is streamed
             uint64_t chunks = ShownRows::kWholeRow;
             if (!plain) {
-                const int v = std::clamp(static_cast<int>(floorToInt(v0 + (y + 0.5 - oy) / by * tv - kTie)), vMin, vMax);
-                chunks = chunksToWrite(y, v);
+                const int v = texelRowOf(y);
+                chunks = carried ? carriedChunks : chunksToWrite(y, v);
+                carried = false;
                 // A row left whole needs no texels gathered.
                 if (chunks == 0) {
                     shown->notePixelsKept(count);
                     continue;
+                }
+                if (pairs && chunks == ShownRows::kWholeRow) {
+                    const bool sameBelow = y + 1 < y1 && texelRowOf(y + 1) == v;
+                    if (sameBelow) carriedChunks = chunksToWrite(y + 1, v), carried = true;
+                    // A row below showing the same texels in part is painted from them gathered.
+                    const bool both = sameBelow && carriedChunks == ShownRows::kWholeRow;
+                    const int nextRow = sameBelow || y + 1 >= y1 ? v + ahead : texelRowOf(y + 1);
+                    const bool hasNext = nextRow >= vMin && nextRow <= vMax;
+                    if ((!sameBelow || both) &&
+                        pixel_rows::streamDoubledRows(rowOf(target, y) + x0, both ? rowOf(target, y + 1) + x0 : nullptr,
+                                                      texelsOf(source, v) + kind.first, count, kind.phase,
+                                                      hasNext ? texelsOf(source, nextRow) + spanFrom : nullptr,
+                                                      hasNext ? spanTo - spanFrom + 1 : 0)) {
+                        if (both) carried = false, ++y;
+                        continue;
+                    }
                 }
                 if (v != gathered) {
                     pixel_rows::gatherRow(texels.data(), texelsOf(source, v), kind);
                     gathered = v;
                     // The next texel row a later pixel row shows is asked of memory now, so
                     // gathering it does not wait for each of its lines in turn.
-                    const int following = std::clamp(static_cast<int>(floorToInt(v0 + (y + 1.5 - oy) / by * tv - kTie)), vMin, vMax);
+                    const int following = texelRowOf(y + 1);
                     const int nextRow = following != v ? following : v + ahead;
                     if (nextRow >= vMin && nextRow <= vMax) {
                         if (painter.streamed && chunks == ShownRows::kWholeRow) next = texelsOf(source, nextRow) + spanFrom;

@@ -205,6 +205,40 @@ TEST(PixelRows, AStreamedRowAskingAheadIsTheRowCopied) {
         }
 }
 
+TEST(PixelRows, TwoDoubledRowsStreamedTogetherAreTheDoubledRowTwice) {
+    // Both phases, lengths around the vector widths and the stretches between requests,
+    // rows starting anywhere against the vector width. The texels are exactly those the
+    // pixels show, so reading one past them is caught by the sanitizers.
+    for (const int phase : {0, 1})
+        for (const int count : {1, 2, 15, 16, 17, 31, 40, 255, 256, 257, 600, 3840})
+            for (int offset = 0; offset < 8; offset += (count > 600 ? 7 : 1)) {
+                std::vector<uint32_t> texels(static_cast<size_t>((count - 1 + phase) / 2 + 1));
+                for (size_t i = 0; i < texels.size(); ++i) texels[i] = static_cast<uint32_t>(0x00030507u * (i + 1)) & 0xffffffu;
+                const std::vector<uint32_t> ahead(300, 1);
+                std::vector<uint32_t> doubled(static_cast<size_t>(count)), want(static_cast<size_t>(count) + 16, kUntouched);
+                pixel_rows::gatherRow(doubled.data(), texels.data(), {pixel_rows::Columns::Kind::Doubled, nullptr, count, 0, phase});
+                pixel_rows::copyRow(want.data() + offset, doubled.data(), count, false);
+                // Two rows of one frame, a multiple of 32 bytes apart, and what lies past each left alone.
+                const int pitch = (count + 64) / 8 * 8;
+                std::vector<uint32_t> frame(static_cast<size_t>(2 * pitch + 16), kUntouched);
+                const bool streamed = pixel_rows::streamDoubledRows(frame.data() + offset, frame.data() + pitch + offset,
+                                                                    texels.data(), count, phase, ahead.data(), 300);
+                pixel_rows::finishStreaming();
+                if (!streamed) GTEST_SKIP() << "no AVX2 here";
+                for (const int row : {0, 1}) {
+                    const std::vector<uint32_t> got(frame.begin() + row * pitch, frame.begin() + row * pitch + count + 16);
+                    ASSERT_EQ(got, want) << "phase " << phase << " length " << count << " offset " << offset << " row " << row;
+                }
+            }
+    // Rows whose vectors would not line up in both are left to the caller, untouched.
+    const std::vector<uint32_t> texels(8, 0x123456u);
+    std::vector<uint32_t> frame(64, kUntouched);
+    if (pixel_rows::streamDoubledRows(frame.data(), frame.data() + 20, texels.data(), 16, 0, nullptr, 0)) {
+        ADD_FAILURE() << "rows 80 bytes apart were streamed";
+    }
+    EXPECT_TRUE(std::all_of(frame.begin(), frame.end(), [](uint32_t p) { return p == kUntouched; }));
+}
+
 TEST(PixelRows, ATurnedRowShowsTheTexelUnderEachStep) {
     // A 16 x 16 picture whose texel (x, y) holds x << 8 | y, walked along slanted lines
     // either way, one texel or less a step, rows of every length up to 11.
