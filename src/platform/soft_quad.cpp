@@ -179,9 +179,10 @@ uint64_t hashColumns(const int* columns, int count) {
 }
 
 // The runs of `chunks` (ShownRows' chunks of `chunkWidth` pixels) within pixels [x0, x1) of a
-// row, painted from texels starting at x0's; returns the pixels left as they were.
-int paintChunks(const Painter& painter, uint32_t* row, const uint32_t* texels, int x0, int x1, uint64_t chunks,
-                int chunkWidth) {
+// row, each handed to paintRun(from, to), which is false where it cannot paint; returns the
+// pixels left as they were, or -1 once a run was not painted.
+template <typename PaintRun>
+int paintChunkRuns(int x0, int x1, uint64_t chunks, int chunkWidth, PaintRun paintRun) {
     int painted = 0;
     for (int c = x0 / chunkWidth; c < ShownRows::kChunks && c * chunkWidth < x1;) {
         if ((chunks >> c & 1) == 0) {
@@ -191,11 +192,31 @@ int paintChunks(const Painter& painter, uint32_t* row, const uint32_t* texels, i
         int end = c;
         while (end + 1 < ShownRows::kChunks && (chunks >> (end + 1) & 1) != 0) ++end;
         const int from = std::max(x0, c * chunkWidth), to = std::min(x1, (end + 1) * chunkWidth);
-        if (to > from) painter(row + from, texels + (from - x0), to - from);
+        if (to > from && !paintRun(from, to)) return -1;
         painted += std::max(0, to - from);
         c = end + 1;
     }
     return (x1 - x0) - painted;
+}
+
+// The chunks of a row painted from texels starting at x0's.
+int paintChunks(const Painter& painter, uint32_t* row, const uint32_t* texels, int x0, int x1, uint64_t chunks,
+                int chunkWidth) {
+    return paintChunkRuns(x0, x1, chunks, chunkWidth, [&](int from, int to) {
+        painter(row + from, texels + (from - x0), to - from);
+        return true;
+    });
+}
+
+// The chunks of a row showing texels doubled (pixel x0 + i shows texels[(i + phase) / 2]),
+// streamed straight from them; -1 where that cannot be done (nothing written then but
+// perhaps some runs, which a painting from gathered texels writes the same).
+int streamDoubledChunks(uint32_t* row, const uint32_t* texels, int phase, int x0, int x1, uint64_t chunks,
+                        int chunkWidth) {
+    return paintChunkRuns(x0, x1, chunks, chunkWidth, [&](int from, int to) {
+        const int at = from - x0 + phase;
+        return pixel_rows::streamDoubledRows(row + from, nullptr, texels + at / 2, to - from, at & 1, nullptr, 0);
+    });
 }
 
 }  // namespace
@@ -278,6 +299,7 @@ bool drawSoftQuad(const QuadTarget& target, const SDL_Rect& clip, SDL_Point orig
         const bool pairs = !plain && painter.copy && painter.streamed && kind.kind == pixel_rows::Columns::Kind::Doubled;
         bool carried = false;  // whether the chunks of row y were found with row y - 1's
         uint64_t carriedChunks = 0;
+        int askedFor = -1;  // the texel row last asked of memory for rows written in part
         for (int y = y0; y < y1; ++y) {
             if (straight) {
                 const int v = texelRowOf(y);
@@ -310,16 +332,30 @@ bool drawSoftQuad(const QuadTarget& target, const SDL_Rect& clip, SDL_Point orig
                 if (pairs && chunks == ShownRows::kWholeRow) {
                     const bool sameBelow = y + 1 < y1 && texelRowOf(y + 1) == v;
                     if (sameBelow) carriedChunks = chunksToWrite(y + 1, v), carried = true;
-                    // A row below showing the same texels in part is painted from them gathered.
+                    // A row below showing the same texels in part gets its chunks on its own turn.
                     const bool both = sameBelow && carriedChunks == ShownRows::kWholeRow;
                     const int nextRow = sameBelow || y + 1 >= y1 ? v + ahead : texelRowOf(y + 1);
                     const bool hasNext = nextRow >= vMin && nextRow <= vMax;
-                    if ((!sameBelow || both) &&
-                        pixel_rows::streamDoubledRows(rowOf(target, y) + x0, both ? rowOf(target, y + 1) + x0 : nullptr,
+                    if (pixel_rows::streamDoubledRows(rowOf(target, y) + x0, both ? rowOf(target, y + 1) + x0 : nullptr,
                                                       texelsOf(source, v) + kind.first, count, kind.phase,
                                                       hasNext ? texelsOf(source, nextRow) + spanFrom : nullptr,
                                                       hasNext ? spanTo - spanFrom + 1 : 0)) {
                         if (both) carried = false, ++y;
+                        continue;
+                    }
+                } else if (pairs) {
+                    // Written in part: its chunks are doubled as they are streamed too, and
+                    // the texels of the row a later pixel row shows are asked for meanwhile.
+                    const int left = streamDoubledChunks(rowOf(target, y), texelsOf(source, v) + kind.first, kind.phase,
+                                                         x0, x1, chunks, shown->chunkWidth());
+                    if (left >= 0) {
+                        const int following = y + 1 < y1 ? texelRowOf(y + 1) : v;
+                        const int nextRow = following != v ? following : v + ahead;
+                        if (nextRow >= vMin && nextRow <= vMax && nextRow != askedFor) {
+                            pixel_rows::prefetchTexels(texelsOf(source, nextRow), kind);
+                            askedFor = nextRow;
+                        }
+                        shown->notePixelsKept(left);
                         continue;
                     }
                 }
