@@ -171,8 +171,42 @@ VELMORA_AVX2 int gatherSteppedAvx2(uint32_t* out, int count, const uint8_t* base
     }
     return i;
 }
-#endif
 
+// The whole parts of eight 32.32 coordinates, pixels 0-3 from the low lanes and 4-7 from
+// the high ones.
+VELMORA_AVX2 inline __m256i wholeTexels(__m256i low, __m256i high) {
+    const __m256i wholeParts = _mm256_setr_epi32(1, 3, 5, 7, 1, 3, 5, 7);  // the high half of each
+    return _mm256_blend_epi32(_mm256_permutevar8x32_epi32(low, wholeParts), _mm256_permutevar8x32_epi32(high, wholeParts),
+                              0xf0);
+}
+
+// Eight texels at a time, by one gather from 32-bit byte offsets: for rows whose every
+// offset is below 2^31. The steps stay 32.32 fixed point, so each pixel shows the texel
+// the four-at-a-time gather shows.
+VELMORA_AVX2 int gatherSteppedEightAvx2(uint32_t* out, int count, const uint8_t* base, long pitch, int64_t u,
+                                        int64_t v, int64_t du, int64_t dv) {
+    __m256i usLow = _mm256_set_epi64x(u + 3 * du, u + 2 * du, u + du, u);
+    __m256i vsLow = _mm256_set_epi64x(v + 3 * dv, v + 2 * dv, v + dv, v);
+    __m256i usHigh = _mm256_add_epi64(usLow, _mm256_set1_epi64x(4 * du));
+    __m256i vsHigh = _mm256_add_epi64(vsLow, _mm256_set1_epi64x(4 * dv));
+    const __m256i du8 = _mm256_set1_epi64x(8 * du), dv8 = _mm256_set1_epi64x(8 * dv);
+    const __m256i pitches = _mm256_set1_epi32(static_cast<int>(pitch));
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i offsets =
+            _mm256_add_epi32(_mm256_mullo_epi32(wholeTexels(vsLow, vsHigh), pitches),
+                             _mm256_slli_epi32(wholeTexels(usLow, usHigh), 2));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                            _mm256_i32gather_epi32(reinterpret_cast<const int*>(base), offsets, 1));
+        usLow = _mm256_add_epi64(usLow, du8), usHigh = _mm256_add_epi64(usHigh, du8);
+        vsLow = _mm256_add_epi64(vsLow, dv8), vsHigh = _mm256_add_epi64(vsHigh, dv8);
+    }
+    return i;
+}
+
+// The byte offset of the texel at (u, v) from the picture's first.
+int64_t texelOffset(long pitch, int64_t u, int64_t v) { return (v >> 32) * pitch + (u >> 32) * 4; }
+#endif
 
 }  // namespace
 
@@ -181,8 +215,16 @@ void gatherStepped(uint32_t* out, int count, const uint8_t* base, long pitch, in
     int i = 0;
 #if defined(VELMORA_HAS_AVX2_PATH)
     if (hasAvx2()) {
-        i = gatherSteppedAvx2(out, count, base, pitch, u, v, du, dv);
-        u += du * i, v += dv * i;
+        // Texel rows and columns move one way each along the row: no offset is beyond the
+        // furthest row's furthest column.
+        const int64_t last = count > 0 ? count - 1 : 0;
+        const int64_t reach = texelOffset(pitch, std::max(u, u + du * last), std::max(v, v + dv * last));
+        if (reach <= INT32_MAX && pitch <= INT32_MAX) {
+            i = gatherSteppedEightAvx2(out, count, base, pitch, u, v, du, dv);
+            u += du * i, v += dv * i;
+        }
+        const int four = gatherSteppedAvx2(out + i, count - i, base, pitch, u, v, du, dv);
+        i += four, u += du * four, v += dv * four;
     }
 #endif
     for (; i < count; ++i, u += du, v += dv) out[i] = reinterpret_cast<const uint32_t*>(base + (v >> 32) * pitch)[u >> 32];

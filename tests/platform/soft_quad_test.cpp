@@ -240,17 +240,18 @@ TEST(PixelRows, TwoDoubledRowsStreamedTogetherAreTheDoubledRowTwice) {
 }
 
 TEST(PixelRows, ATurnedRowShowsTheTexelUnderEachStep) {
-    // A 16 x 16 picture whose texel (x, y) holds x << 8 | y, walked along slanted lines
-    // either way, one texel or less a step, rows of every length up to 11.
-    const Picture picture(16, 16);
+    // A 64 x 64 picture whose texel (x, y) holds x << 8 | y, walked along slanted lines
+    // either way, one texel or less a step, rows of every length up to 40 (around the four-
+    // and eight-texel gathers).
+    const Picture picture(64, 64);
     const auto* base = reinterpret_cast<const uint8_t*>(picture.texels.data());
     const int64_t one = int64_t{1} << 32;
     const int64_t steps[][2] = {{one / 3, one / 5}, {-one / 2, one / 7}, {one * 7 / 10, -one / 3}, {one / 4, 0}};
     for (const auto& step : steps)
-        for (int count = 1; count <= 11; ++count) {
-            const int64_t u = 8 * one + one / 9, v = 8 * one + one / 11;
+        for (int count = 1; count <= 40; ++count) {
+            const int64_t u = 32 * one + one / 9, v = 32 * one + one / 11;
             std::vector<uint32_t> out(static_cast<size_t>(count));
-            pixel_rows::gatherStepped(out.data(), count, base, 16 * 4, u, v, step[0], step[1]);
+            pixel_rows::gatherStepped(out.data(), count, base, 64 * 4, u, v, step[0], step[1]);
             for (int i = 0; i < count; ++i) {
                 const auto x = static_cast<uint32_t>((u + i * step[0]) >> 32), y = static_cast<uint32_t>((v + i * step[1]) >> 32);
                 EXPECT_EQ(out[static_cast<size_t>(i)], 0xff000000u | x << 8 | y) << "length " << count << " step " << i;
