@@ -55,6 +55,31 @@ VELMORA_AVX2 inline __m256i blendLanes8(__m256i s, __m256i d, __m256i a) {
     return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
 }
 
+// blendLanes8 with s * a + 128 given as `share`.
+VELMORA_AVX2 inline __m256i blendShare(__m256i d, __m256i share, __m256i keep) {
+    const __m256i t = _mm256_add_epi16(share, _mm256_mullo_epi16(d, keep));
+    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+}
+
+// One colour of alpha a (0 < a < 255) over eight pixels at a time: blendLanes8 with the
+// colour's share worked out once.
+VELMORA_AVX2 int blendPlainAvx2(uint32_t* out, uint32_t a, uint32_t r, uint32_t g, uint32_t b, int count) {
+    const auto lane = [&](uint32_t channel) { return static_cast<short>(static_cast<uint16_t>(channel * a + 128)); };
+    // Channels of two pixels in 16-bit lanes, blue first; the colour's alpha counts as 255.
+    const __m256i share = _mm256_setr_epi16(lane(b), lane(g), lane(r), lane(255), lane(b), lane(g), lane(r), lane(255),
+                                            lane(b), lane(g), lane(r), lane(255), lane(b), lane(g), lane(r), lane(255));
+    const __m256i keep = _mm256_set1_epi16(static_cast<short>(255 - a));
+    const __m256i zero = _mm256_setzero_si256();
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        auto* at = reinterpret_cast<__m256i*>(out + i);
+        const __m256i d = _mm256_loadu_si256(at);
+        _mm256_storeu_si256(at, _mm256_packus_epi16(blendShare(_mm256_unpacklo_epi8(d, zero), share, keep),
+                                                    blendShare(_mm256_unpackhi_epi8(d, zero), share, keep)));
+    }
+    return i;
+}
+
 // The pixels blendRow leaves for the narrower loops.
 VELMORA_AVX2 int blendRowAvx2(uint32_t* out, const uint32_t* texels, int count) {
     const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(kAlpha));
@@ -355,6 +380,17 @@ void finishStreaming() {
 #if defined(__SSE2__)
     _mm_sfence();
 #endif
+}
+
+void blendPlain(uint32_t* out, uint32_t texel, int count) {
+    const uint32_t a = texel >> 24;
+    if (a == 0) return;
+    const uint32_t r = (texel >> 16) & 0xff, g = (texel >> 8) & 0xff, b = texel & 0xff;
+    int i = 0;
+#if defined(VELMORA_HAS_AVX2_PATH)
+    if (hasAvx2() && a != 255) i = blendPlainAvx2(out, a, r, g, b, count);
+#endif
+    for (; i < count; ++i) out[i] = blendPixel(out[i], a, r, g, b);
 }
 
 void blendRow(uint32_t* out, const uint32_t* texels, int count) {

@@ -55,6 +55,9 @@ void finishStreaming();
 bool streamDoubledRows(uint32_t* first, uint32_t* second, const uint32_t* texels, int count, int phase,
                        const uint32_t* ahead, int aheadCount);
 
+// One colour (a texel, straight alpha) blended over out: what blendRow does with a row of it.
+void blendPlain(uint32_t* out, uint32_t texel, int count);
+
 // texels blended over out.
 void blendRow(uint32_t* out, const uint32_t* texels, int count);
 

@@ -47,6 +47,8 @@ struct Painter {
     bool copy = false;    // opaque texels at full alpha, untinted
     bool streamed = false;
     bool blend = true;
+    bool plain = false;   // the texels are all `colour`: a plain shape's, blended as one colour
+    uint32_t colour = 0;
 
     // Whether painting reads the pixels it paints over.
     bool readsPixels() const { return !copy; }
@@ -56,6 +58,7 @@ struct Painter {
                     int aheadCount = 0) const {
         if (copy && streamed && ahead != nullptr) pixel_rows::streamRowAhead(out, texels, count, ahead, aheadCount);
         else if (copy) pixel_rows::copyRow(out, texels, count, streamed);
+        else if (plain) pixel_rows::blendPlain(out, colour, count);
         else if (tint.none()) pixel_rows::blendRow(out, texels, count);
         else pixel_rows::tintRow(out, texels, count, tint, blend);
     }
@@ -72,6 +75,8 @@ Painter painterFor(const SDL_Color& colour, const QuadPicture& source) {
     const bool opaque = plain ? colour.a == 255 : source.opaque && colour.a == 255;
     painter.copy = opaque && (plain || painter.tint.none());
     painter.blend = !opaque;
+    painter.plain = plain;
+    painter.colour = plainTexel(colour);
     return painter;
 }
 

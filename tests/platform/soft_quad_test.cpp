@@ -161,6 +161,23 @@ TEST(PixelRows, BlendingAndTintingMatchTheArithmeticForEveryAlphaAndRowLength) {
     }
 }
 
+TEST(PixelRows, OneColourBlendedIsARowOfItBlended) {
+    // Every alpha, rows long enough for the eight-pixel loop and its rest, over pixels of
+    // every kind: the same pixels as blending a row of that one texel.
+    for (uint32_t alpha = 0; alpha <= 255; ++alpha) {
+        const uint32_t texel = alpha << 24 | 0x00d0701fu;
+        for (const int count : {1, 7, 8, 9, 16, 19}) {
+            std::vector<uint32_t> pixels;
+            for (int i = 0; i < count; ++i) pixels.push_back(static_cast<uint32_t>(i) * 0x2b3c4d5eu + alpha * 0x01010101u);
+            std::vector<uint32_t> asRow = pixels, asColour = pixels;
+            const std::vector<uint32_t> row(static_cast<size_t>(count), texel);
+            pixel_rows::blendRow(asRow.data(), row.data(), count);
+            pixel_rows::blendPlain(asColour.data(), texel, count);
+            EXPECT_EQ(asColour, asRow) << "alpha " << alpha << ", length " << count;
+        }
+    }
+}
+
 TEST(PixelRows, ADoubledRowShowsEachTexelTwice) {
     // Doubled from the first texel or the second (a picture's edge between pixel centres),
     // rows of lengths around the vector widths.
