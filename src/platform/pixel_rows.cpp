@@ -48,21 +48,19 @@ bool hasAvx2() {
     return has;
 }
 
-VELMORA_AVX2 inline __m256i blendLanes8(__m256i s, __m256i d, __m256i a) {
-    const __m256i keep = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
-    __m256i t = _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(s, a), _mm256_mullo_epi16(d, keep)),
-                                 _mm256_set1_epi16(128));
-    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
-}
-
-// blendLanes8 with s * a + 128 given as `share`.
+// Pixels' channels as 16-bit lanes: (share + d * keep) / 255 rounded, where share is the
+// texel's s * a + 128 and keep is 255 - a.
 VELMORA_AVX2 inline __m256i blendShare(__m256i d, __m256i share, __m256i keep) {
     const __m256i t = _mm256_add_epi16(share, _mm256_mullo_epi16(d, keep));
     return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
 }
 
-// One colour of alpha a (0 < a < 255) over eight pixels at a time: blendLanes8 with the
-// colour's share worked out once.
+VELMORA_AVX2 inline __m256i blendLanes8(__m256i s, __m256i d, __m256i a) {
+    const __m256i share = _mm256_add_epi16(_mm256_mullo_epi16(s, a), _mm256_set1_epi16(128));
+    return blendShare(d, share, _mm256_sub_epi16(_mm256_set1_epi16(255), a));
+}
+
+// One colour of alpha a (0 < a < 255) over eight pixels at a time: its share worked out once.
 VELMORA_AVX2 int blendPlainAvx2(uint32_t* out, uint32_t a, uint32_t r, uint32_t g, uint32_t b, int count) {
     const auto lane = [&](uint32_t channel) { return static_cast<short>(static_cast<uint16_t>(channel * a + 128)); };
     // Channels of two pixels in 16-bit lanes, blue first; the colour's alpha counts as 255.
