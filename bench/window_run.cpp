@@ -5,6 +5,7 @@
 // hub, a running battle and a held battle. Peak memory is also taken in a battle with a box
 // open over it (held: the suspend box; left: the dialog asking whether to leave), as a
 // player who pauses gets it. Each run first times the machine itself (machineReferenceMs).
+// Battles are played from fixed seeds in fixed steps, the same ones for every build.
 //
 //   bench_window_run [--game PATH] [--sizes 1280x720,1920x1080] [--seconds N] [--repeat N]
 //                    [-- extra game options...]
@@ -45,6 +46,11 @@ constexpr int kFirstDisplay = 90;
 // start right behind it is measured slower than a player's would be.
 constexpr double kPauseBetweenRuns = 1.0;
 constexpr const char* kBattleOptions[] = {"--battle", "50", "--plane", "5", "--subweapon", "3"};
+// A battle is random and, in real time, follows every frame's length: run r plays seed
+// kFirstSeed + r stepped by one refresh a frame, so each build draws the very same battles
+// and figures compare between builds (the window still shows 60 frames a second).
+constexpr int kFirstSeed = 1;
+constexpr const char* kFrameStep = "0.016666666666666666";
 
 struct Options {
     std::string game;
@@ -314,10 +320,13 @@ bool prepareHubProfile(const Options& options, const std::string& dir) {
     return std::system(command.c_str()) == 0;
 }
 
-Figures measure(const Options& options, const std::string& display, const std::string& size) {
+Figures measure(const Options& options, const std::string& display, const std::string& size, int runIndex) {
     Figures f;
     f.referenceMs = machineReferenceMs();
     std::vector<std::string> battle(std::begin(kBattleOptions), std::end(kBattleOptions));
+    for (const std::string& option : {std::string("--seed"), std::to_string(kFirstSeed + runIndex),
+                                      std::string("--fixed-dt"), std::string(kFrameStep)})
+        battle.push_back(option);
     const std::string quitLater = "600 quit\n";
     {
         const std::string dir = freshFolder("guide");
@@ -447,7 +456,7 @@ int main(int argc, char** argv) {
                 display.name().c_str(), options.seconds, options.repeat);
     for (const std::string& size : options.sizes) {
         std::vector<Figures> runs;
-        for (int r = 0; r < options.repeat; ++r) runs.push_back(measure(options, display.name(), size));
+        for (int r = 0; r < options.repeat; ++r) runs.push_back(measure(options, display.name(), size, r));
         auto column = [&](double Figures::*field) {
             std::vector<double> v;
             for (const Figures& f : runs) v.push_back(f.*field);
