@@ -324,9 +324,7 @@ Figures measure(const Options& options, const std::string& display, const std::s
     Figures f;
     f.referenceMs = machineReferenceMs();
     std::vector<std::string> battle(std::begin(kBattleOptions), std::end(kBattleOptions));
-    for (const std::string& option : {std::string("--seed"), std::to_string(kFirstSeed + runIndex),
-                                      std::string("--fixed-dt"), std::string(kFrameStep)})
-        battle.push_back(option);
+    battle.insert(battle.end(), {"--seed", std::to_string(kFirstSeed + runIndex), "--fixed-dt", kFrameStep});
     const std::string quitLater = "600 quit\n";
     {
         const std::string dir = freshFolder("guide");

@@ -299,6 +299,12 @@ bool drawSoftQuad(const QuadTarget& target, const SDL_Rect& clip, SDL_Point orig
         auto texelRowOf = [&](int y) {
             return std::clamp(static_cast<int>(floorToInt(v0 + (y + 0.5 - oy) / by * tv - kTie)), vMin, vMax);
         };
+        // The texel row the next pixel row to show another one shows, for asking memory
+        // for it ahead: the row below's, or the one after v where that shows v too.
+        auto texelRowAfter = [&](int y, int v) {
+            const int below = y + 1 < y1 ? texelRowOf(y + 1) : v;
+            return below != v ? below : v + ahead;
+        };
         // A doubled copy's rows written whole are doubled as they are streamed, the two rows of
         // one texel row together.
         const bool pairs = !plain && painter.copy && painter.streamed && kind.kind == pixel_rows::Columns::Kind::Doubled;
@@ -339,7 +345,7 @@ bool drawSoftQuad(const QuadTarget& target, const SDL_Rect& clip, SDL_Point orig
                     if (sameBelow) carriedChunks = chunksToWrite(y + 1, v), carried = true;
                     // A row below showing the same texels in part gets its chunks on its own turn.
                     const bool both = sameBelow && carriedChunks == ShownRows::kWholeRow;
-                    const int nextRow = sameBelow || y + 1 >= y1 ? v + ahead : texelRowOf(y + 1);
+                    const int nextRow = texelRowAfter(y, v);
                     const bool hasNext = nextRow >= vMin && nextRow <= vMax;
                     if (pixel_rows::streamDoubledRows(rowOf(target, y) + x0, both ? rowOf(target, y + 1) + x0 : nullptr,
                                                       texelsOf(source, v) + kind.first, count, kind.phase,
@@ -354,8 +360,7 @@ bool drawSoftQuad(const QuadTarget& target, const SDL_Rect& clip, SDL_Point orig
                     const int left = streamDoubledChunks(rowOf(target, y), texelsOf(source, v) + kind.first, kind.phase,
                                                          x0, x1, chunks, shown->chunkWidth());
                     if (left >= 0) {
-                        const int following = y + 1 < y1 ? texelRowOf(y + 1) : v;
-                        const int nextRow = following != v ? following : v + ahead;
+                        const int nextRow = texelRowAfter(y, v);
                         if (nextRow >= vMin && nextRow <= vMax && nextRow != askedFor) {
                             pixel_rows::prefetchTexels(texelsOf(source, nextRow), kind);
                             askedFor = nextRow;
@@ -369,8 +374,7 @@ bool drawSoftQuad(const QuadTarget& target, const SDL_Rect& clip, SDL_Point orig
                     gathered = v;
                     // The next texel row a later pixel row shows is asked of memory now, so
                     // gathering it does not wait for each of its lines in turn.
-                    const int following = texelRowOf(y + 1);
-                    const int nextRow = following != v ? following : v + ahead;
+                    const int nextRow = texelRowAfter(y, v);
                     if (nextRow >= vMin && nextRow <= vMax) {
                         if (painter.streamed && chunks == ShownRows::kWholeRow) next = texelsOf(source, nextRow) + spanFrom;
                         else pixel_rows::prefetchTexels(texelsOf(source, nextRow), kind);
