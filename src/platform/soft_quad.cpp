@@ -310,7 +310,6 @@ bool drawSoftQuad(const QuadTarget& target, const SDL_Rect& clip, SDL_Point orig
         const bool pairs = !plain && painter.copy && painter.streamed && kind.kind == pixel_rows::Columns::Kind::Doubled;
         bool carried = false;  // whether the chunks of row y were found with row y - 1's
         uint64_t carriedChunks = 0;
-        int askedFor = -1;  // the texel row last asked of memory for rows written in part
         for (int y = y0; y < y1; ++y) {
             if (straight) {
                 const int v = texelRowOf(y);
@@ -355,16 +354,12 @@ bool drawSoftQuad(const QuadTarget& target, const SDL_Rect& clip, SDL_Point orig
                         continue;
                     }
                 } else if (pairs) {
-                    // Written in part: its chunks are doubled as they are streamed too, and
-                    // the texels of the row a later pixel row shows are asked for meanwhile.
+                    // Written in part: its chunks are doubled as they are streamed too. The
+                    // next texel row is not asked for here: most of it is left as shown, and
+                    // asking for all of it made a 3840x2160 frame slower.
                     const int left = streamDoubledChunks(rowOf(target, y), texelsOf(source, v) + kind.first, kind.phase,
                                                          x0, x1, chunks, shown->chunkWidth());
                     if (left >= 0) {
-                        const int nextRow = texelRowAfter(y, v);
-                        if (nextRow >= vMin && nextRow <= vMax && nextRow != askedFor) {
-                            pixel_rows::prefetchTexels(texelsOf(source, nextRow), kind);
-                            askedFor = nextRow;
-                        }
                         shown->notePixelsKept(left);
                         continue;
                     }
