@@ -266,7 +266,8 @@ bool drawSoftQuad(const QuadTarget& target, const SDL_Rect& clip, SDL_Point orig
 
     Painter painter = painterFor(colour, source);
     std::vector<uint32_t>& texels = texelRow(static_cast<size_t>(right - left));
-    if (plain) std::fill_n(texels.begin(), right - left, plainTexel(colour));
+    // An opaque plain box is copied from a row of its colour; a see-through one is blended as one colour.
+    if (plain && painter.copy) std::fill_n(texels.begin(), right - left, plainTexel(colour));
 
     if (std::fabs(ay) < kUpright && std::fabs(bx) < kUpright && std::fabs(sv) < kUpright && std::fabs(tu) < kUpright) {
         // Upright, and so is the part of the picture: each column shows one texel column
@@ -466,7 +467,7 @@ bool drawSoftTriangles(const QuadTarget& target, const SDL_Rect& clip, SDL_Point
     if (!plain && !texelBoundsOf(vertices, vertexCount, tw, th, source.width, source.height, bounds)) return true;
     const Painter painter = painterFor(colour, source);
     std::vector<uint32_t>& texels = texelRow(static_cast<size_t>(area.w));
-    if (plain) std::fill_n(texels.begin(), area.w, plainTexel(colour));
+    if (plain && painter.copy) std::fill_n(texels.begin(), area.w, plainTexel(colour));
 
     for (int n = 0; n + 2 < indexCount; n += 3) {
         const int corner[3] = {indices[n], indices[n + 1], indices[n + 2]};
